@@ -1,0 +1,70 @@
+#include "VeRateGuard.h"
+
+#include <stk/Stk.h>
+#include <thread>
+
+namespace
+{
+constexpr std::uint32_t gateClosed = 0x80000000u;
+
+// Low bits: engines rendering now; top bit: a rate change is waiting for them or under way.
+std::atomic<std::uint32_t> renderState{0};
+std::atomic<std::uint64_t> generation{0};
+} // namespace
+
+std::mutex& VeRateGuard::structureMutex() noexcept
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void VeRateGuard::closeRenderGate() noexcept
+{
+    renderState.fetch_or(gateClosed, std::memory_order_acq_rel);
+    while ((renderState.load(std::memory_order_acquire) & ~gateClosed) != 0)
+        std::this_thread::yield();
+}
+
+void VeRateGuard::openRenderGate() noexcept
+{
+    renderState.fetch_and(~gateClosed, std::memory_order_acq_rel);
+}
+
+bool VeRateGuard::setSampleRate(double rate)
+{
+    bool changed = false;
+    whileNothingRenders([&] {
+        if (rate > 0.0 && rate != stk::Stk::sampleRate())
+        {
+            stk::Stk::setSampleRate(rate);
+            generation.fetch_add(1, std::memory_order_release);
+            changed = true;
+        }
+    });
+    return changed;
+}
+
+std::uint64_t VeRateGuard::rateGeneration() noexcept
+{
+    return generation.load(std::memory_order_acquire);
+}
+
+VeRateGuard::RenderScope::RenderScope() noexcept : entered(false)
+{
+    auto state = renderState.load(std::memory_order_relaxed);
+    while ((state & gateClosed) == 0)
+    {
+        if (renderState.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+                                              std::memory_order_relaxed))
+        {
+            entered = true;
+            return;
+        }
+    }
+}
+
+VeRateGuard::RenderScope::~RenderScope()
+{
+    if (entered)
+        renderState.fetch_sub(1, std::memory_order_release);
+}

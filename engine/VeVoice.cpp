@@ -1,0 +1,4 @@
+#include "VeVoice.h"
+
+VeVoice::VeVoice() {}
+VeVoice::~VeVoice() {}
