@@ -157,17 +157,20 @@ void ParameterApplication::ensureEchoCapacity(VeSynth& synth, double sampleRate)
         return;
 
     const auto needed = 4 * delaySamples(longestDelayMilliseconds, std::min(sampleRate, highestHostRate));
-    const bool fits = std::all_of(std::begin(synth.echoes), std::end(synth.echoes),
-                                  [needed](const stk::Echo& echo) { return echoMaximumDelay(echo) >= needed; });
+    const bool fits =
+        std::all_of(std::begin(synth.echoes), std::end(synth.echoes),
+                    [needed](const stk::Echo& echo) { return echoMaximumDelay(echo) >= needed; });
     if (fits)
         return;
 
-    VeRateGuard::whileNothingRenders([&] {
-        for (auto& echo : synth.echoes)
-            if (echoMaximumDelay(echo) < needed)
-                echo.setMaximumDelay(needed);
-        setEchoTaps(synth);
-    });
+    VeRateGuard::whileNothingRenders(
+        [&]
+        {
+            for (auto& echo : synth.echoes)
+                if (echoMaximumDelay(echo) < needed)
+                    echo.setMaximumDelay(needed);
+            setEchoTaps(synth);
+        });
 }
 
 bool ParameterApplication::record(std::size_t row)
@@ -311,8 +314,8 @@ void ParameterApplication::applyRow(std::size_t row, VeSynth& synth, Pass pass)
 
 void ParameterApplication::setFilter(VeSynth& synth) const
 {
-    synth.filter.setResonance(static_cast<double>(g_filterCutoff), static_cast<double>(g_filterResonance / 101.0f),
-                              true);
+    synth.filter.setResonance(static_cast<double>(g_filterCutoff),
+                              static_cast<double>(g_filterResonance / 101.0f), true);
 }
 
 void ParameterApplication::setEchoTaps(VeSynth& synth) const
@@ -336,13 +339,15 @@ void ParameterApplication::setEnvelopes(VeSynth& synth) const
 void ParameterApplication::setWaveform(VeSynth& synth, int oscillator, int waveform)
 {
     for (int v = 0; v < synth.nVoices; ++v)
-        synth.voices.at(static_cast<std::size_t>(v))->oscillators.at(static_cast<std::size_t>(oscillator))->waveform =
-            waveform;
+        synth.voices.at(static_cast<std::size_t>(v))
+            ->oscillators.at(static_cast<std::size_t>(oscillator))
+            ->waveform = waveform;
 }
 
 void ParameterApplication::setVolume(VeSynth& synth, int oscillator, double volume)
 {
     for (int v = 0; v < synth.nVoices; ++v)
-        synth.voices.at(static_cast<std::size_t>(v))->oscillators.at(static_cast<std::size_t>(oscillator))->volume =
-            volume;
+        synth.voices.at(static_cast<std::size_t>(v))
+            ->oscillators.at(static_cast<std::size_t>(oscillator))
+            ->volume = volume;
 }
