@@ -155,7 +155,11 @@ void expectDefaultResult(const VeSynth& synth)
 }
 } // namespace
 
-TEST(ParameterApplication, ResultAtTheDefaults)
+class ParameterApplicationTest : public AtReferenceRate
+{
+};
+
+TEST_F(ParameterApplicationTest, ResultAtTheDefaults)
 {
     Rig rig;
     expectDefaultResult(rig.synth);
@@ -169,13 +173,13 @@ TEST(ParameterApplication, ResultAtTheDefaults)
     EXPECT_EQ(static_cast<double>(90.0f / 101.0f), 0.8910890817642212);
 }
 
-TEST(ParameterApplication, TheProcessorAppliesTheDefaultsToItsOwnEngine)
+TEST_F(ParameterApplicationTest, TheProcessorAppliesTheDefaultsToItsOwnEngine)
 {
     VessaSynthAudioProcessor processor;
     expectDefaultResult(*processor.synth);
 }
 
-TEST(ParameterApplication, EachRowConvertsAndReachesItsTarget)
+TEST_F(ParameterApplicationTest, EachRowConvertsAndReachesItsTarget)
 {
     using Check = std::function<void(Rig&)>;
     struct Case
@@ -272,7 +276,7 @@ TEST(ParameterApplication, EachRowConvertsAndReachesItsTarget)
     }
 }
 
-TEST(ParameterApplication, EnvelopeTimesAppliedByABlockAreDividedInFloat)
+TEST_F(ParameterApplicationTest, EnvelopeTimesAppliedByABlockAreDividedInFloat)
 {
     Rig rig;
     for (const char* id : {"attack", "decay", "release"})
@@ -291,7 +295,7 @@ TEST(ParameterApplication, EnvelopeTimesAppliedByABlockAreDividedInFloat)
         everyEnvelopeIs(rig.synth, 0.00800000037997961, 0.20000000298023224, 0.75, 0.00800000037997961));
 }
 
-TEST(ParameterApplication, TwoEnvelopeValuesInOneBlockEndAsOneCallWithBoth)
+TEST_F(ParameterApplicationTest, TwoEnvelopeValuesInOneBlockEndAsOneCallWithBoth)
 {
     Rig rig;
     rig.set("attack", 50.0f);
@@ -301,7 +305,7 @@ TEST(ParameterApplication, TwoEnvelopeValuesInOneBlockEndAsOneCallWithBoth)
                                 static_cast<double>(300.0f / 1000.0f)));
 }
 
-TEST(ParameterApplication, FilterIsSetFromTheCutoffAndResonanceLastApplied)
+TEST_F(ParameterApplicationTest, FilterIsSetFromTheCutoffAndResonanceLastApplied)
 {
     Rig rig;
     rig.set("filterCutoff", 734.5f);
@@ -324,7 +328,7 @@ TEST(ParameterApplication, FilterIsSetFromTheCutoffAndResonanceLastApplied)
     EXPECT_TRUE(filterIs(rig.synth.filter, 1200.0, 20.0f / 101.0f));
 }
 
-TEST(ParameterApplication, ABlockWithNoChangeTouchesNothing)
+TEST_F(ParameterApplicationTest, ABlockWithNoChangeTouchesNothing)
 {
     Rig rig;
     // Foreign values in everything the step writes; a spurious application would overwrite them.
@@ -372,7 +376,7 @@ TEST(ParameterApplication, ABlockWithNoChangeTouchesNothing)
     EXPECT_EQ(rig.application.f_A, 0.5);
 }
 
-TEST(ParameterApplication, ChangesAreAppliedInTheBlockWithoutAllocating)
+TEST_F(ParameterApplicationTest, ChangesAreAppliedInTheBlockWithoutAllocating)
 {
     Rig rig;
     for (const auto& spec : parameterTable)
@@ -390,7 +394,7 @@ TEST(ParameterApplication, ChangesAreAppliedInTheBlockWithoutAllocating)
               tapsFor(ParameterApplication::delaySamples(rig.application.g_delayTime, 44100.0)));
 }
 
-TEST(ParameterApplication, TwoProcessorsApplyTheirParametersIndependently)
+TEST_F(ParameterApplicationTest, TwoProcessorsApplyTheirParametersIndependently)
 {
     VessaSynthAudioProcessor first, second;
     setReal(first, "filterMix", 40.0f);
@@ -402,7 +406,7 @@ TEST(ParameterApplication, TwoProcessorsApplyTheirParametersIndependently)
     EXPECT_EQ(tapsOf(*second.synth), (Taps{22050, 44100, 66150, 88200}));
 }
 
-TEST(ParameterApplication, TheProcessorAppliesChangesAtTheStartOfTheNextBlockOnly)
+TEST_F(ParameterApplicationTest, TheProcessorAppliesChangesAtTheStartOfTheNextBlockOnly)
 {
     VessaSynthAudioProcessor processor;
     setReal(processor, "reverbType", 3.0f);
@@ -418,7 +422,7 @@ TEST(ParameterApplication, TheProcessorAppliesChangesAtTheStartOfTheNextBlockOnl
 
 // The delay length is kept in milliseconds at whatever rate STK runs at; at 44100/s the sample counts are
 // the integer product v x 44100 / 1000, rounded down.
-TEST(ParameterApplication, DelaySamplesAtTheReferenceRateAreTheIntegerProduct)
+TEST_F(ParameterApplicationTest, DelaySamplesAtTheReferenceRateAreTheIntegerProduct)
 {
     for (int v = 10; v <= 1000; ++v)
     {
@@ -428,7 +432,7 @@ TEST(ParameterApplication, DelaySamplesAtTheReferenceRateAreTheIntegerProduct)
     }
 }
 
-class ParameterApplicationAtOtherRates : public RestoresSampleRate
+class ParameterApplicationAtOtherRates : public AtReferenceRate
 {
 };
 

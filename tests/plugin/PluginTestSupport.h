@@ -26,10 +26,12 @@ inline void renderBlock(VessaSynthAudioProcessor& processor, int numSamples = 64
     processor.processBlock(buffer, midi);
 }
 
-/** STK's rate is one value for the whole test binary: whatever a test sets, the next one starts at 44100. */
-class RestoresSampleRate : public ::testing::Test
+/** STK's rate is one value for the whole test binary: these tests start at 44100, whatever ran before them,
+    and leave it there, whatever they set. */
+class AtReferenceRate : public ::testing::Test
 {
 protected:
+    void SetUp() override { VeRateGuard::setSampleRate(44100.0); }
     void TearDown() override { VeRateGuard::setSampleRate(44100.0); }
 };
 

@@ -61,7 +61,7 @@ TEST(ProcessorFrame, MonoAndStereoOutputsAreSupportedWhateverTheInputs)
         }
 }
 
-class ProcessorFrameRate : public RestoresSampleRate
+class ProcessorFrameRate : public AtReferenceRate
 {
 };
 
