@@ -23,7 +23,7 @@ private:
     static constexpr int freshFlag = 4;
 
     std::array<juce::AudioBuffer<float>, 3> buffers;
-    std::atomic<int> middle{1}; // index of the newest complete block, plus freshFlag until the reader takes it
+    std::atomic<int> middle{1}; // newest complete block's index, plus freshFlag until the reader takes it
     int back = 0;               // audio thread's
     int front = 2;              // reader's
     std::mutex readerMutex;     // prepare() against the reader; the audio thread never takes it

@@ -12,6 +12,7 @@ struct ControllerEntry
 };
 
 // Controller 80 is absent: it switches the pitch-bend range instead of setting a parameter.
+// clang-format off
 constexpr ControllerEntry controllerTable[] = {
     {1, "tremeloMix"},          {2, "osc1Volume"},      {3, "osc2Tuning"},      {4, "osc2Waveform"},
     {5, "osc2Volume"},          {6, "osc3Tuning"},      {7, "volume"},          {8, "osc3Volume"},
@@ -22,6 +23,7 @@ constexpr ControllerEntry controllerTable[] = {
     {71, "filterResonance"},    {72, "release"},        {73, "attack"},         {74, "filterCutoff"},
     {75, "decay"},              {76, "sustain"},        {91, "reverbMix"},
 };
+// clang-format on
 
 constexpr int allNotesOffController = 123;
 constexpr int allSoundOffController = 120;

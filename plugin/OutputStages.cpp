@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-float OutputStages::render(VeSynth& synth, juce::AudioBuffer<float>& buffer, double volumeFloat, int sampleRecuder,
-                           double stereoPan, const std::atomic<int>& channelMode)
+float OutputStages::render(VeSynth& synth, juce::AudioBuffer<float>& buffer, double volumeFloat,
+                           int sampleRecuder, double stereoPan, const std::atomic<int>& channelMode)
 {
     const int numChannels = buffer.getNumChannels();
     const int numSamples = buffer.getNumSamples();
@@ -32,7 +32,8 @@ float OutputStages::render(VeSynth& synth, juce::AudioBuffer<float>& buffer, dou
         }
 
         const float g = static_cast<float>(0.5 * t + 0.5);
-        const float left = static_cast<float>(p * static_cast<double>(x * g) + (1.0 - p) * static_cast<double>(x));
+        const float left =
+            static_cast<float>(p * static_cast<double>(x * g) + (1.0 - p) * static_cast<double>(x));
         const float right = static_cast<float>(p * ((1.0 - static_cast<double>(g)) * static_cast<double>(x)) +
                                                (1.0 - p) * static_cast<double>(x));
 

@@ -1,9 +1,10 @@
 // Cost of the block render against the engine alone, and of a long reverb tail with and without
-// flush-to-zero. Run: build/bench/processor_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// flush-to-zero. Run: build/bench/processor_bench --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true
 #include "PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 
 namespace
 {
@@ -11,17 +12,26 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int heldNotes[] = {57, 60, 64, 67, 69, 72, 76, 79};
 
+// This thread's CPU time: other processes on the machine don't count against a block.
+double threadNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
 /** A prepared processor, its settings made, playing the eight notes. */
 struct Playing
 {
-    explicit Playing(int reverbType = -1)
+    Playing() : Playing(-1, -1) {}
+
+    Playing(int reverbType, int reverbSize)
     {
         processor.prepareToPlay(sampleRate, blockSize);
         if (reverbType >= 0)
-        {
-            auto* parameter = processor.apvts.getParameter("reverbType");
-            parameter->setValueNotifyingHost(parameter->convertTo0to1(static_cast<float>(reverbType)));
-        }
+            set("reverbType", reverbType);
+        if (reverbSize >= 0)
+            set("reverbSize", reverbSize);
         juce::MidiBuffer midi;
         for (const int note : heldNotes)
             midi.addEvent(juce::MidiMessage::noteOn(1, note, juce::uint8(100)), 0);
@@ -32,6 +42,12 @@ struct Playing
     }
 
     void render() { processor.processBlock(buffer, noMidi); }
+
+    void set(const char* id, int value)
+    {
+        auto* parameter = processor.apvts.getParameter(id);
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(static_cast<float>(value)));
+    }
 
     VessaSynthAudioProcessor processor;
     juce::AudioBuffer<float> buffer{2, blockSize};
@@ -71,21 +87,24 @@ void BM_ProcessBlock(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessBlock);
 
-/** 60 s of tail after the notes end, block by block. With flush-to-zero the real processBlock runs;
+/** 60 s of tail after the notes end, block by block, for each reverb at its shortest decay (which
+    reaches subnormal numbers soonest) and at the default size. With flush-to-zero the real processBlock runs;
     without, the same engine and output stages run on a thread that keeps subnormal numbers. Reports
-    the mean cost per block in the first and the last 10 s and their ratio. */
+    the mean CPU time per block in each 10 s and the ratio of the last 10 s to the first. */
 void BM_ReverbTail(benchmark::State& state)
 {
     const int reverbType = static_cast<int>(state.range(0));
-    const bool flushToZero = state.range(1) != 0;
+    const int reverbSize = static_cast<int>(state.range(1));
+    const bool flushToZero = state.range(2) != 0;
     constexpr int blocksPerTenSeconds = static_cast<int>(10.0 * sampleRate / blockSize);
     constexpr int tailBlocks = 6 * blocksPerTenSeconds;
 
-    double first = 0.0, last = 0.0;
+    constexpr int windows = tailBlocks / blocksPerTenSeconds;
+    double spentPerWindow[windows] = {};
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto playing = std::make_unique<Playing>(reverbType);
+        auto playing = std::make_unique<Playing>(reverbType, reverbSize);
         juce::MidiBuffer release;
         for (const int note : heldNotes)
             release.addEvent(juce::MidiMessage::noteOff(1, note), 0);
@@ -97,16 +116,12 @@ void BM_ReverbTail(benchmark::State& state)
 
         for (int block = 0; block < tailBlocks; ++block)
         {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = threadNanoseconds();
             if (flushToZero)
                 playing->render();
             else
                 stages.render(*playing->processor.synth, playing->buffer, 0.375, 0, 0.0, stereo);
-            const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-            if (block < blocksPerTenSeconds)
-                first += spent.count();
-            else if (block >= tailBlocks - blocksPerTenSeconds)
-                last += spent.count();
+            spentPerWindow[block / blocksPerTenSeconds] += threadNanoseconds() - start;
         }
 
         state.PauseTiming();
@@ -114,13 +129,13 @@ void BM_ReverbTail(benchmark::State& state)
         state.ResumeTiming();
     }
     const double perRun = static_cast<double>(state.iterations()) * blocksPerTenSeconds;
-    state.counters["first_10s_ns_per_block"] = first / perRun;
-    state.counters["last_10s_ns_per_block"] = last / perRun;
-    state.counters["last_over_first"] = last / first;
+    for (int w = 0; w < windows; ++w)
+        state.counters["us_per_block_" + std::to_string(w * 10) + "s"] = spentPerWindow[w] / perRun / 1000.0;
+    state.counters["last_over_first"] = spentPerWindow[windows - 1] / spentPerWindow[0];
 }
 BENCHMARK(BM_ReverbTail)
-    ->ArgNames({"reverbType", "ftz"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->ArgNames({"reverbType", "reverbSize", "ftz"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 30}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -10,7 +10,7 @@ namespace juce
 {
 // JUCE's own step of the message loop on Linux; the test pumps it so that the queue's timer can run.
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
+} // namespace juce
 
 namespace
 {
@@ -50,7 +50,8 @@ struct NoteStream
 class RenderThread
 {
 public:
-    RenderThread(VessaSynthAudioProcessor& p, const NoteStream& s, std::function<void(juce::MidiBuffer&, int)> m = {})
+    RenderThread(VessaSynthAudioProcessor& p, const NoteStream& s,
+                 std::function<void(juce::MidiBuffer&, int)> m = {})
         : processor(p), stream(s), makeMidi(std::move(m)), thread([this] { run(); })
     {
     }
@@ -122,8 +123,7 @@ TEST(ConcurrencyHandOver, EditorRequestsAndReadsWhileBlocksRender)
         if (i % 10 == 0)
         {
             processor.lastBlock.copyLatestTo(last);
-            if (last.getNumChannels() != 0)
-                EXPECT_EQ(last.getNumChannels(), 2);
+            EXPECT_TRUE(last.getNumChannels() == 0 || last.getNumChannels() == 2);
         }
         if (i % 100 == 0)
             pumpMessages();
@@ -143,22 +143,23 @@ TEST(ConcurrencyHandOver, MidiOfBlocksThatStandAsideDuringARateChangeIsPlayedLat
     constexpr int midiBlocks = 1500;
     NoteStream stream(pairsPerBlock * midiBlocks);
 
-    RenderThread audio(processor, stream,
-                       [](juce::MidiBuffer& midi, int block)
-                       {
-                           if (block > midiBlocks)
-                               return;
-                           for (int k = 0; k < pairsPerBlock && block < midiBlocks; ++k)
-                           {
-                               const int i = block * pairsPerBlock + k;
-                               midi.addEvent(juce::MidiMessage::noteOn(1, i % 96, juce::uint8(1 + i % 126)), k);
-                               midi.addEvent(juce::MidiMessage::noteOff(2, i % 96), k);
-                           }
-                           if (block == midiBlocks)
-                               midi.addEvent(juce::MidiMessage::noteOn(1, NoteStream::sentinelNote,
-                                                                       juce::uint8(NoteStream::sentinelVelocity)),
-                                             0);
-                       });
+    RenderThread audio(
+        processor, stream,
+        [](juce::MidiBuffer& midi, int block)
+        {
+            if (block > midiBlocks)
+                return;
+            for (int k = 0; k < pairsPerBlock && block < midiBlocks; ++k)
+            {
+                const int i = block * pairsPerBlock + k;
+                midi.addEvent(juce::MidiMessage::noteOn(1, i % 96, juce::uint8(1 + i % 126)), k);
+                midi.addEvent(juce::MidiMessage::noteOff(2, i % 96), k);
+            }
+            if (block == midiBlocks)
+                midi.addEvent(juce::MidiMessage::noteOn(1, NoteStream::sentinelNote,
+                                                        juce::uint8(NoteStream::sentinelVelocity)),
+                              0);
+        });
 
     // Another instance keeps changing the process-wide rate, so some blocks must stand aside.
     VessaSynthAudioProcessor other;

@@ -25,10 +25,16 @@ TEST(MidiInputNotes, EventsTakeEffectAsTheWalkMeetsThem)
         {"note-on", {{0x90, 60, 100}}, {}, {{60, 100}}},
         {"velocity-0 note-on on another channel is a note-off", {{0x90, 60, 100}}, {{0x95, 60, 0}}, {}},
         {"note-off on any channel", {{0x93, 60, 100}}, {{0x8F, 60, 64}}, {}},
-        {"same note on two channels starts two voices", {{0x90, 60, 100}, {0x93, 60, 90}}, {}, {{60, 90}, {60, 100}}},
+        {"same note on two channels starts two voices",
+         {{0x90, 60, 100}, {0x93, 60, 90}},
+         {},
+         {{60, 90}, {60, 100}}},
         {"one note-off releases both", {{0x90, 60, 100}, {0x93, 60, 90}}, {{0x8A, 60, 0}}, {}},
         {"on and off in one block", {{0x90, 60, 100}, {0x80, 60, 0}}, {}, {}},
-        {"off before on in one block leaves the note held", {{0x80, 60, 0}, {0x90, 60, 100}}, {}, {{60, 100}}},
+        {"off before on in one block leaves the note held",
+         {{0x80, 60, 0}, {0x90, 60, 100}},
+         {},
+         {{60, 100}}},
         {"note number keeps its low seven bits", {{0x90, 60 + 128, 100}}, {}, {{60, 100}}},
         {"velocity above 127 counts as 127", {{0x90, 60, 200}}, {}, {{60, 127}}},
         {"controller 123 releases every voice", {{0x90, 60, 100}, {0x90, 64, 100}}, {{0xB3, 123, 0}}, {}},
@@ -68,16 +74,15 @@ struct BendCase
 TEST(MidiInputPitchWheel, FactorForEachRange)
 {
     const BendCase cases[] = {
-        {0, 0, 0, 0.5f},         {8191, 0, 0, 0.99993896f},  {8192, 0, 0, 1.0f},
-        {16383, 0, 0, 1.9998779f}, {0, 1, 0, 0.8888889f},     {8191, 1, 127, 0.99998645f},
-        {8192, 1, 64, 1.0f},     {16383, 1, 1, 1.1249847f},  {0, 2, 0, 0.5f},
-        {16383, 2, 127, 1.9998779f},
+        {0, 0, 0, 0.5f},       {8191, 0, 0, 0.99993896f},   {8192, 0, 0, 1.0f},  {16383, 0, 0, 1.9998779f},
+        {0, 1, 0, 0.8888889f}, {8191, 1, 127, 0.99998645f}, {8192, 1, 64, 1.0f}, {16383, 1, 1, 1.1249847f},
+        {0, 2, 0, 0.5f},       {16383, 2, 127, 1.9998779f},
     };
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "wheel " << c.wheel << " after " << c.rangeSwitches
-                                        << " range switches");
+        SCOPED_TRACE(testing::Message()
+                     << "wheel " << c.wheel << " after " << c.rangeSwitches << " range switches");
         RenderHarness h;
         h.run({{0x90, 60, 100}});
         for (int i = 0; i < c.rangeSwitches; ++i)
@@ -171,14 +176,36 @@ struct NotifiedParameters final : juce::AudioProcessorParameter::Listener
 TEST(MidiInputControllers, MapReachesEachParameterThroughExactlyOneController)
 {
     const std::map<int, const char*> expected{
-        {1, "tremeloMix"},       {2, "osc1Volume"},          {3, "osc2Tuning"},        {4, "osc2Waveform"},
-        {5, "osc2Volume"},       {6, "osc3Tuning"},          {7, "volume"},            {8, "osc3Volume"},
-        {11, "nHarmonics"},      {12, "delayFeedback"},      {13, "delayTime"},        {14, "delayMix"},
-        {15, "reverbSize"},      {16, "reverbType"},         {18, "tremeloSpeed"},     {19, "tremeloDepth"},
-        {20, "stereoTremeloMix"}, {21, "stereoTremeloSpeed"}, {26, "stereoTremeloDepth"}, {29, "sampleRecuder"},
-        {31, "osc1Waveform"},    {32, "filterMix"},          {33, "osc3Waveform"},     {71, "filterResonance"},
-        {72, "release"},         {73, "attack"},             {74, "filterCutoff"},     {75, "decay"},
-        {76, "sustain"},         {91, "reverbMix"},
+        {1, "tremeloMix"},
+        {2, "osc1Volume"},
+        {3, "osc2Tuning"},
+        {4, "osc2Waveform"},
+        {5, "osc2Volume"},
+        {6, "osc3Tuning"},
+        {7, "volume"},
+        {8, "osc3Volume"},
+        {11, "nHarmonics"},
+        {12, "delayFeedback"},
+        {13, "delayTime"},
+        {14, "delayMix"},
+        {15, "reverbSize"},
+        {16, "reverbType"},
+        {18, "tremeloSpeed"},
+        {19, "tremeloDepth"},
+        {20, "stereoTremeloMix"},
+        {21, "stereoTremeloSpeed"},
+        {26, "stereoTremeloDepth"},
+        {29, "sampleRecuder"},
+        {31, "osc1Waveform"},
+        {32, "filterMix"},
+        {33, "osc3Waveform"},
+        {71, "filterResonance"},
+        {72, "release"},
+        {73, "attack"},
+        {74, "filterCutoff"},
+        {75, "decay"},
+        {76, "sustain"},
+        {91, "reverbMix"},
     };
 
     RenderHarness h;
@@ -199,7 +226,8 @@ TEST(MidiInputControllers, MapReachesEachParameterThroughExactlyOneController)
             ASSERT_EQ(listener.notified.size(), 1u);
             EXPECT_EQ(parameters[listener.notified[0].first]->getName(64),
                       parameterTable[static_cast<std::size_t>(listener.notified[0].first)].name);
-            EXPECT_STREQ(parameterTable[static_cast<std::size_t>(listener.notified[0].first)].id, entry->second);
+            EXPECT_STREQ(parameterTable[static_cast<std::size_t>(listener.notified[0].first)].id,
+                         entry->second);
             EXPECT_EQ(listener.notified[0].second, 1.0f);
             reached.insert(listener.notified[0].first);
         }

@@ -8,7 +8,7 @@ namespace juce
 {
 // JUCE's own step of the message loop on Linux; tests pump it to let timers run.
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-}
+} // namespace juce
 
 namespace
 {

@@ -32,7 +32,8 @@ struct PlayingEngine
         for (int c = 0; c < numChannels; ++c)
             juce::FloatVectorOperations::fill(block.getWritePointer(c), untouched, numSamples);
         mode.store(settings.channelMode);
-        level = stages.render(synth, block, settings.volumeFloat, settings.sampleRecuder, settings.stereoPan, mode);
+        level = stages.render(synth, block, settings.volumeFloat, settings.sampleRecuder, settings.stereoPan,
+                              mode);
         return block;
     }
 

@@ -29,8 +29,8 @@ TEST(ProcessorRender, LevelAndLastBlockFollowEachBlock)
         int numSamples;
         bool sounds;
     };
-    const Step steps[] = {{{}, 64, false}, {{{0x90, 81, 127}}, 64, true}, {{}, 0, false}, {{}, 48, true},
-                          {{{0xB0, 7, 0}}, 64, true},  {{}, 64, false}};
+    const Step steps[] = {{{}, 64, false}, {{{0x90, 81, 127}}, 64, true}, {{}, 0, false},
+                          {{}, 48, true},  {{{0xB0, 7, 0}}, 64, true},    {{}, 64, false}};
 
     for (const auto& step : steps)
     {

@@ -16,37 +16,37 @@ __asm__(".symver vessaRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
 
 extern "C"
 {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
+    void* __libc_malloc(std::size_t);
+    void* __libc_calloc(std::size_t, std::size_t);
+    void* __libc_realloc(void*, std::size_t);
 
-void* malloc(std::size_t size)
-{
-    if (probing)
-        ++allocationCount;
-    return __libc_malloc(size);
-}
+    void* malloc(std::size_t size)
+    {
+        if (probing)
+            ++allocationCount;
+        return __libc_malloc(size);
+    }
 
-void* calloc(std::size_t count, std::size_t size)
-{
-    if (probing)
-        ++allocationCount;
-    return __libc_calloc(count, size);
-}
+    void* calloc(std::size_t count, std::size_t size)
+    {
+        if (probing)
+            ++allocationCount;
+        return __libc_calloc(count, size);
+    }
 
-void* realloc(void* pointer, std::size_t size)
-{
-    if (probing)
-        ++allocationCount;
-    return __libc_realloc(pointer, size);
-}
+    void* realloc(void* pointer, std::size_t size)
+    {
+        if (probing)
+            ++allocationCount;
+        return __libc_realloc(pointer, size);
+    }
 
-int pthread_mutex_lock(pthread_mutex_t* mutex)
-{
-    if (probing)
-        ++lockCount;
-    return vessaRealMutexLock(mutex);
-}
+    int pthread_mutex_lock(pthread_mutex_t* mutex)
+    {
+        if (probing)
+            ++lockCount;
+        return vessaRealMutexLock(mutex);
+    }
 }
 
 RealTimeProbe::RealTimeProbe()
