@@ -23,15 +23,10 @@ double threadNanoseconds()
 /** A prepared processor, its settings made, playing the eight notes. */
 struct Playing
 {
-    Playing() : Playing(-1, -1) {}
-
-    Playing(int reverbType, int reverbSize)
+    explicit Playing(int reverbType = 1)
     {
         processor.prepareToPlay(sampleRate, blockSize);
-        if (reverbType >= 0)
-            set("reverbType", reverbType);
-        if (reverbSize >= 0)
-            set("reverbSize", reverbSize);
+        set("reverbType", reverbType);
         juce::MidiBuffer midi;
         for (const int note : heldNotes)
             midi.addEvent(juce::MidiMessage::noteOn(1, note, juce::uint8(100)), 0);
@@ -87,34 +82,40 @@ void BM_ProcessBlock(benchmark::State& state)
 }
 BENCHMARK(BM_ProcessBlock);
 
-/** 60 s of tail after the notes end, block by block, for each reverb at its shortest decay (which
-    reaches subnormal numbers soonest) and at the default size. With flush-to-zero the real processBlock runs;
-    without, the same engine and output stages run on a thread that keeps subnormal numbers. Reports
-    the mean CPU time per block in each 10 s and the ratio of the last 10 s to the first. */
+/** 60 s of tail after the notes end, block by block, for each reverb at its default size. With
+    flush-to-zero the real processBlock runs; without, the same engine and output stages run on a
+    thread that keeps subnormal numbers. The 24 oscillators tick on through the tail and dominate its
+    cost; with their waveforms switched off (they then stand still) the effects' own cost shows.
+    Reports the mean CPU time per block in each 10 s and the ratio of the last 10 s to the first. */
 void BM_ReverbTail(benchmark::State& state)
 {
     const int reverbType = static_cast<int>(state.range(0));
-    const int reverbSize = static_cast<int>(state.range(1));
+    const bool oscillators = state.range(1) != 0;
     const bool flushToZero = state.range(2) != 0;
     constexpr int blocksPerTenSeconds = static_cast<int>(10.0 * sampleRate / blockSize);
-    constexpr int tailBlocks = 6 * blocksPerTenSeconds;
+    constexpr int windows = 6;
 
-    constexpr int windows = tailBlocks / blocksPerTenSeconds;
     double spentPerWindow[windows] = {};
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto playing = std::make_unique<Playing>(reverbType, reverbSize);
+        auto playing = std::make_unique<Playing>(reverbType);
         juce::MidiBuffer release;
         for (const int note : heldNotes)
             release.addEvent(juce::MidiMessage::noteOff(1, note), 0);
         playing->processor.processBlock(playing->buffer, release);
+        if (!oscillators)
+        {
+            for (const char* id : {"osc1Waveform", "osc2Waveform", "osc3Waveform"})
+                playing->set(id, 0);
+            playing->render();
+        }
         OutputStages stages;
         const std::atomic<int> stereo{0};
         juce::FloatVectorOperations::disableDenormalisedNumberSupport(false);
         state.ResumeTiming();
 
-        for (int block = 0; block < tailBlocks; ++block)
+        for (int block = 0; block < windows * blocksPerTenSeconds; ++block)
         {
             const double start = threadNanoseconds();
             if (flushToZero)
@@ -134,8 +135,8 @@ void BM_ReverbTail(benchmark::State& state)
     state.counters["last_over_first"] = spentPerWindow[windows - 1] / spentPerWindow[0];
 }
 BENCHMARK(BM_ReverbTail)
-    ->ArgNames({"reverbType", "reverbSize", "ftz"})
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 30}, {1, 0}})
+    ->ArgNames({"reverbType", "oscillators", "ftz"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 } // namespace
