@@ -2,6 +2,7 @@
 #include "ParameterTable.h"
 #include "RenderHarness.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
