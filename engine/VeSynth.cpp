@@ -1,6 +1,8 @@
 #include "VeSynth.h"
 #include "VeRateGuard.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 
@@ -9,6 +11,41 @@ namespace
 constexpr int voiceCount = 8;
 constexpr int lfoCount = 2;
 constexpr unsigned long echoMaximumDelay = 441000; // ten seconds at 44100 samples per second
+
+// STK's Freeverb scales its static tables of delay lengths in place whenever one is built at a rate other
+// than 44100, so each later one would grow by that ratio again, engine after engine. Every engine puts
+// the tables back as they stood before the first engine was built; both happen under the structure lock.
+struct FreeVerbTables : stk::FreeVerb
+{
+    using Lengths = std::array<int, nCombs + nAllpasses>;
+
+    static Lengths current()
+    {
+        Lengths lengths{};
+        std::copy(cDelayLengths, cDelayLengths + nCombs, lengths.begin());
+        std::copy(aDelayLengths, aDelayLengths + nAllpasses, lengths.begin() + nCombs);
+        return lengths;
+    }
+
+    static void restore(const Lengths& lengths)
+    {
+        std::copy(lengths.begin(), lengths.begin() + nCombs, cDelayLengths);
+        std::copy(lengths.begin() + nCombs, lengths.end(), aDelayLengths);
+    }
+
+    static const Lengths& original()
+    {
+        static const Lengths lengths = current();
+        return lengths;
+    }
+};
+
+std::unique_lock<std::mutex> lockForBuilding()
+{
+    std::unique_lock<std::mutex> lock(VeRateGuard::structureMutex());
+    FreeVerbTables::original(); // kept before this engine's Freeverb is built
+    return lock;
+}
 
 template <typename T>
 void deleteAll(std::vector<T*>& owned)
@@ -19,8 +56,10 @@ void deleteAll(std::vector<T*>& owned)
 }
 } // namespace
 
-VeSynth::VeSynth() : structureLock(VeRateGuard::structureMutex())
+VeSynth::VeSynth() : structureLock(lockForBuilding())
 {
+    FreeVerbTables::restore(FreeVerbTables::original());
+
     std::cout << "VeSynth inbound with " << voiceCount << " voices" << '\n';
 
     try
