@@ -89,7 +89,7 @@ TEST(ConcurrencyRate, PrepareElsewhereNeverOverlapsARenderOrAnEngineBeingBuilt)
             // Rendering must be under way before the first rate change.
             while (blocks.load() < 4)
                 std::this_thread::yield();
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < 60; ++i)
             {
                 preparing.prepareToPlay(i % 2 == 0 ? 192000.0 : 48000.0, 256);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -107,7 +107,7 @@ TEST(ConcurrencyRate, PrepareElsewhereNeverOverlapsARenderOrAnEngineBeingBuilt)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_GT(built, 1);
-    EXPECT_EQ(witness.changesSeen, 20);
+    EXPECT_EQ(witness.changesSeen, 60);
 
     host.join();
     const int blocksSoFar = blocks.load();
