@@ -21,29 +21,29 @@ bool hasUsableValue(const juce::ValueTree& child)
 void completeWithDefaults(juce::ValueTree& document)
 {
     std::vector<const ParameterSpec*> missing;
-    for (const auto& spec : parameterTable)
+    for (const auto& entry : parameterTable)
     {
         bool named = false;
         for (auto child : document)
         {
-            if (child.getProperty("id").toString() != spec.id)
+            if (child.getProperty("id").toString() != entry.id)
                 continue;
             named = true;
             if (!hasUsableValue(child))
-                child.setProperty("value", static_cast<double>(spec.defaultValue), nullptr);
+                child.setProperty("value", static_cast<double>(entry.defaultValue), nullptr);
         }
         if (!named)
-            missing.push_back(&spec);
+            missing.push_back(&entry);
     }
 
     // The framework's own order for elements it adds: by ID.
     std::sort(missing.begin(), missing.end(),
               [](const ParameterSpec* a, const ParameterSpec* b) { return std::strcmp(a->id, b->id) < 0; });
-    for (const auto* spec : missing)
+    for (const auto* entry : missing)
     {
         juce::ValueTree element("PARAM");
-        element.setProperty("id", spec->id, nullptr);
-        element.setProperty("value", static_cast<double>(spec->defaultValue), nullptr);
+        element.setProperty("id", entry->id, nullptr);
+        element.setProperty("value", static_cast<double>(entry->defaultValue), nullptr);
         document.appendChild(element, nullptr);
     }
 }

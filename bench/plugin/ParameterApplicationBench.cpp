@@ -17,8 +17,8 @@ struct Applying
     void toggleAll()
     {
         flip = !flip;
-        for (const auto& spec : parameterTable)
-            processor.apvts.getParameter(spec.id)->setValueNotifyingHost(flip ? 0.3f : 0.7f);
+        for (const auto& entry : parameterTable)
+            processor.apvts.getParameter(entry.id)->setValueNotifyingHost(flip ? 0.3f : 0.7f);
     }
 
     VessaSynthAudioProcessor processor; // owns the parameter state

@@ -379,10 +379,10 @@ TEST_F(ParameterApplicationTest, ABlockWithNoChangeTouchesNothing)
 TEST_F(ParameterApplicationTest, ChangesAreAppliedInTheBlockWithoutAllocating)
 {
     Rig rig;
-    for (const auto& spec : parameterTable)
+    for (const auto& entry : parameterTable)
     {
-        auto* parameter = rig.processor.apvts.getParameter(spec.id);
-        rig.set(spec.id, parameter->convertFrom0to1(parameter->getValue() > 0.5f ? 0.1f : 0.9f));
+        auto* parameter = rig.processor.apvts.getParameter(entry.id);
+        rig.set(entry.id, parameter->convertFrom0to1(parameter->getValue() > 0.5f ? 0.1f : 0.9f));
     }
     {
         AllocationCounter allocations;

@@ -50,21 +50,21 @@ std::string textOf(const Bytes& bytes)
 std::vector<float> liveValues(VessaSynthAudioProcessor& processor)
 {
     std::vector<float> values;
-    for (const auto& spec : parameterTable)
-        values.push_back(live(processor, spec.id));
+    for (const auto& entry : parameterTable)
+        values.push_back(live(processor, entry.id));
     return values;
 }
 
 /** Moves every parameter off its default, to a value on its grid. */
 void setAllOffDefault(VessaSynthAudioProcessor& processor)
 {
-    for (const auto& spec : parameterTable)
+    for (const auto& entry : parameterTable)
     {
-        auto* parameter = processor.apvts.getParameter(spec.id);
+        auto* parameter = processor.apvts.getParameter(entry.id);
         auto value = parameter->convertFrom0to1(0.3f);
-        if (value == spec.defaultValue)
+        if (value == entry.defaultValue)
             value = parameter->convertFrom0to1(0.7f);
-        setReal(processor, spec.id, value);
+        setReal(processor, entry.id, value);
     }
 }
 
@@ -135,11 +135,11 @@ TEST(SavedState, APartialDocumentReturnsTheRestToTheirDefaults)
                                      "<PARAM id=\"sustain\"/>"
                                      "<PARAM id=\"notAParameter\" value=\"3.0\"/></PARAMS>"));
 
-    for (const auto& spec : parameterTable)
+    for (const auto& entry : parameterTable)
     {
-        const auto id = juce::String(spec.id);
-        const float expected = id == "volume" ? 20.0f : id == "attack" ? 99.5f : spec.defaultValue;
-        EXPECT_EQ(live(processor, spec.id), expected) << spec.id;
+        const auto id = juce::String(entry.id);
+        const float expected = id == "volume" ? 20.0f : id == "attack" ? 99.5f : entry.defaultValue;
+        EXPECT_EQ(live(processor, entry.id), expected) << entry.id;
     }
 
     // The loaded document's order holds, then the parameters it lacked, each with its value.
@@ -278,14 +278,14 @@ TEST(SavedState, RandomlyDamagedBlocksNeverCrashOrLeaveAParameterOutOfRange)
         }
 
         restore(processor, bytes);
-        for (const auto& spec : parameterTable)
+        for (const auto& entry : parameterTable)
         {
-            const float value = live(processor, spec.id);
-            ASSERT_TRUE(value >= spec.minimum && value <= spec.maximum)
-                << spec.id << " = " << value << " after iteration " << iteration;
-            if (spec.isInteger)
+            const float value = live(processor, entry.id);
+            ASSERT_TRUE(value >= entry.minimum && value <= entry.maximum)
+                << entry.id << " = " << value << " after iteration " << iteration;
+            if (entry.isInteger)
             {
-                ASSERT_EQ(value, std::floor(value)) << spec.id << " after iteration " << iteration;
+                ASSERT_EQ(value, std::floor(value)) << entry.id << " after iteration " << iteration;
             }
         }
         renderBlock(processor);
