@@ -35,7 +35,7 @@ int parameterIndexOf(const char* parameterId)
     return -1;
 }
 
-// Only when the machine has no display at all does the framework have no display area to measure.
+// The framework measures the display for parentless components; with no display at all there is none.
 bool hasDisplay()
 {
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
@@ -162,7 +162,11 @@ void VessaSynthAudioProcessorEditor::paint(juce::Graphics& g)
 
 void VessaSynthAudioProcessorEditor::resized()
 {
-    ballGenerator.centreWithSize(80, 50);
+    // Having no parent, the box is centred on the main display; a machine without one has nothing to centre on.
+    if (hasDisplay())
+        ballGenerator.centreWithSize(80, 50);
+    else
+        ballGenerator.setSize(80, 50);
 }
 
 void VessaSynthAudioProcessorEditor::sliderValueChanged(juce::Slider*)
