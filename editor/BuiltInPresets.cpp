@@ -1,8 +1,8 @@
 #include "BuiltInPresets.h"
 
 const std::array<const char*, numBuiltInPresets> builtInPresetNames{
-    "Welcome Home", "Organ", "Broken", "Filter Me", "Pluck",
-    "Repeater", "Square", "Squawk Box", "Whale", "Give me a Sine",
+    "Welcome Home", "Organ",  "Broken",     "Filter Me", "Pluck",
+    "Repeater",     "Square", "Squawk Box", "Whale",     "Give me a Sine",
 };
 
 // clang-format off

@@ -12,7 +12,7 @@ struct NoteKey
     bool onScreen;  // also one of the on-screen keyboard's own 33 keys
 };
 
-/** The on-screen keyboard's key-mapping octave (the framework's default): its keys play 12 * this + offset. */
+/** The on-screen keyboard's key-mapping octave (the framework's default): a key plays 12 * this + offset. */
 constexpr int onScreenKeyOctave = 6;
 
 extern const std::array<NoteKey, 38> noteKeys;

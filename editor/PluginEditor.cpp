@@ -18,10 +18,10 @@ struct SectionTitle
 // The two white titles sit one pixel right of and half a pixel above the dark ADSR and Volume titles,
 // which then show a white edge on the black background.
 const SectionTitle sectionTitles[] = {
-    {"ADSR", 0xffffffff, 875, 95},    {"Volume", 0xffffffff, 965, 95},  {"OSC 1", 0xffff0000, 72, 96},
-    {"OSC 2", 0xffff0000, 172, 96},   {"OSC 3", 0xffff0000, 272, 96},   {"Filter", 0xffffa500, 376, 96},
-    {"Delay", 0xffffff00, 471, 96},   {"Reverb", 0xff32cd32, 569, 96},  {"Tremelo", 0xff1e90ff, 661, 96},
-    {"Stereo", 0xff1e90ff, 771, 96},  {"ADSR", 0xff663399, 874, 96},    {"Volume", 0xff4b0082, 964, 96},
+    {"ADSR", 0xffffffff, 875, 95},   {"Volume", 0xffffffff, 965, 95}, {"OSC 1", 0xffff0000, 72, 96},
+    {"OSC 2", 0xffff0000, 172, 96},  {"OSC 3", 0xffff0000, 272, 96},  {"Filter", 0xffffa500, 376, 96},
+    {"Delay", 0xffffff00, 471, 96},  {"Reverb", 0xff32cd32, 569, 96}, {"Tremelo", 0xff1e90ff, 661, 96},
+    {"Stereo", 0xff1e90ff, 771, 96}, {"ADSR", 0xff663399, 874, 96},   {"Volume", 0xff4b0082, 964, 96},
 };
 
 const char* const channelModeLabels[] = {"Stereo", "Mono", "Mono Left", "Mono Right"};
@@ -43,9 +43,7 @@ bool hasDisplay()
 } // namespace
 
 VessaSynthAudioProcessorEditor::VessaSynthAudioProcessorEditor(VessaSynthAudioProcessor& p)
-    : juce::AudioProcessorEditor(p),
-      audioProcessor(p),
-      apvts(p.apvts),
+    : juce::AudioProcessorEditor(p), audioProcessor(p), apvts(p.apvts),
       keyboardComponent(keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard)
 {
     setSize(1100, 475);
@@ -60,16 +58,15 @@ VessaSynthAudioProcessorEditor::VessaSynthAudioProcessorEditor(VessaSynthAudioPr
         bool listened;
     };
     using B = juce::Button;
+    constexpr int bothEdges = B::ConnectedOnLeft | B::ConnectedOnRight;
     const ButtonSpec buttonSpecs[] = {
         {stopButton, "Stop all notes", {75, 10, 150, 25}, 0, 0xffff0000, true},
         {monoStereoDownButton, "<", {240, 10, 25, 25}, B::ConnectedOnRight, 0xff646464, true},
         {monoStereoUpButton, ">", {365, 10, 25, 25}, B::ConnectedOnLeft, 0xff969696, true},
-        {monoStereoLabelButton, "Stereo", {265, 10, 100, 25}, B::ConnectedOnLeft | B::ConnectedOnRight,
-         0xff7d7d7d, false},
+        {monoStereoLabelButton, "Stereo", {265, 10, 100, 25}, bothEdges, 0xff7d7d7d, false},
         {presetDownButton, "<", {700, 10, 25, 25}, B::ConnectedOnRight, 0xff646464, true},
         {presetUpButton, ">", {925, 10, 25, 25}, B::ConnectedOnLeft, 0xff969696, true},
-        {presetLabelButton, "Presets", {725, 10, 200, 25}, B::ConnectedOnLeft | B::ConnectedOnRight, 0xff7d7d7d,
-         true},
+        {presetLabelButton, "Presets", {725, 10, 200, 25}, bothEdges, 0xff7d7d7d, true},
     };
     for (const auto& spec : buttonSpecs)
     {
@@ -82,8 +79,8 @@ VessaSynthAudioProcessorEditor::VessaSynthAudioProcessorEditor(VessaSynthAudioPr
         if (spec.listened)
             spec.button->addListener(this);
     }
-    for (auto* button : {stopButton, presetDownButton, presetUpButton, presetLabelButton, monoStereoDownButton,
-                         monoStereoUpButton, monoStereoLabelButton})
+    for (auto* button : {stopButton, presetDownButton, presetUpButton, presetLabelButton,
+                         monoStereoDownButton, monoStereoUpButton, monoStereoLabelButton})
         buttons.add(button);
 
     addAndMakeVisible(waveformLogo);
@@ -101,7 +98,8 @@ VessaSynthAudioProcessorEditor::VessaSynthAudioProcessorEditor(VessaSynthAudioPr
     keyboardComponent.setScrollButtonWidth(10);
     keyboardComponent.setAvailableRange(36, 108);
     keyboardComponent.setLowestVisibleKey(59);
-    keyboardComponent.setColour(juce::MidiKeyboardComponent::keyDownOverlayColourId, juce::Colour(0xffaac8ff));
+    keyboardComponent.setColour(juce::MidiKeyboardComponent::keyDownOverlayColourId,
+                                juce::Colour(0xffaac8ff));
     keyboardComponent.setColour(juce::MidiKeyboardComponent::mouseOverKeyOverlayColourId,
                                 juce::Colour(0xaac8ff0f));
     addAndMakeVisible(keyboardComponent);
@@ -131,8 +129,8 @@ VessaSynthAudioProcessorEditor::VessaSynthAudioProcessorEditor(VessaSynthAudioPr
         const int parameterIndex = parameterIndexOf(knob.parameterId);
         if (parameterIndex >= 0)
             sliderAttachments[(size_t)parameterIndex] =
-                std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(apvts, knob.parameterId,
-                                                                                       *slider);
+                std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+                    apvts, knob.parameterId, *slider);
 
         slider->setBounds(50 + 100 * (i / 3), 60 + 100 * (i % 3), 100, 100);
         addAndMakeVisible(slider);
@@ -162,7 +160,7 @@ void VessaSynthAudioProcessorEditor::paint(juce::Graphics& g)
 
 void VessaSynthAudioProcessorEditor::resized()
 {
-    // Having no parent, the box is centred on the main display; a machine without one has nothing to centre on.
+    // Parentless, the box is centred on the main display; with no display there is nothing to centre on.
     if (hasDisplay())
         ballGenerator.centreWithSize(80, 50);
     else
@@ -174,12 +172,10 @@ void VessaSynthAudioProcessorEditor::sliderValueChanged(juce::Slider*)
     // Knob values reach their parameters through the attachments.
 }
 
-void VessaSynthAudioProcessorEditor::audioProcessorParameterChanged(juce::AudioProcessor*, int, float)
-{
-}
+void VessaSynthAudioProcessorEditor::audioProcessorParameterChanged(juce::AudioProcessor*, int, float) {}
 
 void VessaSynthAudioProcessorEditor::audioProcessorChanged(juce::AudioProcessor*,
-                                                          const juce::AudioProcessorListener::ChangeDetails&)
+                                                           const juce::AudioProcessorListener::ChangeDetails&)
 {
 }
 
@@ -305,7 +301,8 @@ void VessaSynthAudioProcessorEditor::timerCallback()
     waveformLogo.setLevelAndBlock(level, lastBlockCopy);
 }
 
-void VessaSynthAudioProcessorEditor::handleNoteOn(juce::MidiKeyboardState*, int, int midiNoteNumber, float velocity)
+void VessaSynthAudioProcessorEditor::handleNoteOn(juce::MidiKeyboardState*, int, int midiNoteNumber,
+                                                  float velocity)
 {
     audioProcessor.requestNoteOn(midiNoteNumber, (int)(velocity * 127.0f));
 }

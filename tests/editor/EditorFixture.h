@@ -38,13 +38,13 @@ protected:
     juce::TextButton& button(const juce::String& name)
     {
         for (auto* child : editor->getChildren())
-            if (auto* found = dynamic_cast<juce::TextButton*>(child); found != nullptr && found->getName() == name)
+            if (auto* found = dynamic_cast<juce::TextButton*>(child);
+                found != nullptr && found->getName() == name)
                 return *found;
         throw std::runtime_error(("no button " + name).toStdString());
     }
 
-    template <typename ComponentType>
-    std::vector<ComponentType*> childrenOfType()
+    template <typename ComponentType> std::vector<ComponentType*> childrenOfType()
     {
         std::vector<ComponentType*> found;
         for (auto* child : editor->getChildren())

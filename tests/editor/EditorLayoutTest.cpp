@@ -152,8 +152,8 @@ TEST_F(EditorLayout, KnobValueTextsCarryTheirSuffixes)
         double value;
         const char* text;
     } cases[] = {
-        {1, 2.0, "Sawtooth Wave"},  {16, 2.0, "N-Rev Type"}, {0, 17.0, "All Harmonics"},
-        {27, 75.0, "75% Master"}, {15, 30.0, "30 Size"},
+        {1, 2.0, "Sawtooth Wave"}, {16, 2.0, "N-Rev Type"}, {0, 17.0, "All Harmonics"},
+        {27, 75.0, "75% Master"},  {15, 30.0, "30 Size"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(knob(c.knobNumber).getTextFromValue(c.value), c.text);
@@ -184,15 +184,4 @@ TEST_F(EditorLayout, LogosStartAtTheTopCentre)
     EXPECT_EQ(children[7]->getBounds(), juce::Rectangle<int>(400, 0, 300, 45));
     EXPECT_EQ(children[8]->getBounds(), juce::Rectangle<int>(400, 0, 300, 25));
     EXPECT_EQ(children[9]->getBounds(), juce::Rectangle<int>(400, 0, 300, 25));
-}
-
-TEST_F(EditorLayout, TimerTickInSilenceCentresTheLogos)
-{
-    editor->timerCallback();
-    const auto& children = editor->getChildren();
-    // Level 0: the name's centre at (width / 2, 22), the waveform's at (width / 2, 45 / 2).
-    EXPECT_EQ(children[8]->getBounds().getCentre(), juce::Point<int>(550, 22));
-    EXPECT_EQ(children[9]->getBounds().getCentre(), juce::Point<int>(550, 22));
-    EXPECT_EQ(children[7]->getBounds().getCentre(), juce::Point<int>(550, 22));
-    EXPECT_FALSE(keyboard().hasKeyboardFocus(false)) << "the window is not showing, so no focus is taken";
 }

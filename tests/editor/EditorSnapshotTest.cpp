@@ -19,8 +19,10 @@ void expectColourNear(const juce::Image& image, int x, int y, juce::Colour expec
 {
     const auto actual = image.getPixelAt(x, y);
     EXPECT_NEAR(actual.getRed(), expected.getRed(), tolerance) << x << ", " << y << ": " << actual.toString();
-    EXPECT_NEAR(actual.getGreen(), expected.getGreen(), tolerance) << x << ", " << y << ": " << actual.toString();
-    EXPECT_NEAR(actual.getBlue(), expected.getBlue(), tolerance) << x << ", " << y << ": " << actual.toString();
+    EXPECT_NEAR(actual.getGreen(), expected.getGreen(), tolerance)
+        << x << ", " << y << ": " << actual.toString();
+    EXPECT_NEAR(actual.getBlue(), expected.getBlue(), tolerance)
+        << x << ", " << y << ": " << actual.toString();
 }
 } // namespace
 
@@ -41,8 +43,8 @@ TEST_F(EditorSnapshot, WholeWindowRendersToPngWithItsColours)
     EXPECT_EQ(png.getWidth(), 1100);
     EXPECT_EQ(png.getHeight(), 475);
 
-    expectColourNear(png, 20, 200, juce::Colours::black, 0);    // background left of the knobs
-    expectColourNear(png, 1075, 200, juce::Colours::black, 0);  // and right of them
+    expectColourNear(png, 20, 200, juce::Colours::black, 0);     // background left of the knobs
+    expectColourNear(png, 1075, 200, juce::Colours::black, 0);   // and right of them
     expectColourNear(png, 80, 13, juce::Colour(0xffff0000), 30); // stop button, away from its text
 
     // A knob of each section, by its value box's left edge, clear of the centred text.
@@ -50,7 +52,7 @@ TEST_F(EditorSnapshot, WholeWindowRendersToPngWithItsColours)
     {
         int knobNumber;
         juce::uint32 colour;
-    } knobs[] = {{0, 0xffff1493}, {1, 0xffff0000}, {9, 0xffffa500}, {12, 0xffffff00}, {15, 0xff32cd32},
+    } knobs[] = {{0, 0xffff1493},  {1, 0xffff0000},  {9, 0xffffa500},  {12, 0xffffff00}, {15, 0xff32cd32},
                  {18, 0xff1e90ff}, {24, 0xff663399}, {27, 0xff4b0082}, {28, 0xff663399}, {29, 0xffee82ee}};
     for (const auto& k : knobs)
     {
@@ -63,8 +65,8 @@ TEST_F(EditorSnapshot, WholeWindowRendersToPngWithItsColours)
     bool orangeTitle = false;
     for (int x = 376; x < 440 && !orangeTitle; ++x)
         for (int y = 38; y < 58 && !orangeTitle; ++y)
-            orangeTitle = png.getPixelAt(x, y).getRed() > 200 && png.getPixelAt(x, y).getGreen() > 120
-                          && png.getPixelAt(x, y).getGreen() < 190 && png.getPixelAt(x, y).getBlue() < 60;
+            orangeTitle = png.getPixelAt(x, y).getRed() > 200 && png.getPixelAt(x, y).getGreen() > 120 &&
+                          png.getPixelAt(x, y).getGreen() < 190 && png.getPixelAt(x, y).getBlue() < 60;
     EXPECT_TRUE(orangeTitle);
     EXPECT_GT(png.getPixelAt(25, 460).getBrightness(), 0.8f);
 }

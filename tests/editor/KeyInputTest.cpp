@@ -69,8 +69,8 @@ TEST_F(KeyInput, ArrowsShiftByOctavesWithinTwoEitherWayAndEachStopsAllNotes)
         int arrow;
         int shift;
     } steps[] = {
-        {juce::KeyPress::upKey, 1},   {juce::KeyPress::upKey, 2},   {juce::KeyPress::upKey, 2},
-        {juce::KeyPress::downKey, 1}, {juce::KeyPress::downKey, 0}, {juce::KeyPress::downKey, -1},
+        {juce::KeyPress::upKey, 1},    {juce::KeyPress::upKey, 2},    {juce::KeyPress::upKey, 2},
+        {juce::KeyPress::downKey, 1},  {juce::KeyPress::downKey, 0},  {juce::KeyPress::downKey, -1},
         {juce::KeyPress::downKey, -2}, {juce::KeyPress::downKey, -2},
     };
     for (const auto& step : steps)
@@ -142,7 +142,7 @@ TEST_F(KeyInput, ReleaseAfterAShiftReleasesTheShiftedNote)
     pressArrow(juce::KeyPress::upKey);
     EXPECT_TRUE(renderAndReadNotes().empty());
 
-    editor->handleNoteOn(nullptr, 1, 72, 1.0f);  // a voice on the shifted pitch, started elsewhere
+    editor->handleNoteOn(nullptr, 1, 72, 1.0f); // a voice on the shifted pitch, started elsewhere
     processor->requestNoteOn(60, 100);
     ASSERT_EQ(renderAndReadNotes(), (std::vector<int>{60, 72}));
 
@@ -164,7 +164,8 @@ TEST_F(KeyInput, OnScreenKeyboardTakesItsOwn33KeysWithoutModifiers)
     EXPECT_EQ(taken, 33);
     EXPECT_FALSE(k.keyPressed(juce::KeyPress('a'))) << "the framework's default mapping is gone";
 
-    // Each key sits on its note's offset from the keyboard's octave 6 (72): removing the offset removes the key.
+    // Each key sits on its note's offset from the keyboard's octave 6 (72): removing the offset removes the
+    // key.
     for (const auto& key : expectedKeys)
     {
         if (!key.onScreenKeyboard)

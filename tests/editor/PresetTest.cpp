@@ -38,7 +38,8 @@ TEST(BuiltInPresetDocuments, OneLineParamsDocumentsNamingEveryParameterOnce)
     {
         SCOPED_TRACE(preset.name);
         EXPECT_FALSE(preset.document.containsAnyOf("\r\n"));
-        EXPECT_TRUE(preset.document.startsWith("<PARAMS><PARAM id=\"attack\" value=\"8.0\"/><PARAM id=\"decay\""));
+        EXPECT_TRUE(
+            preset.document.startsWith("<PARAMS><PARAM id=\"attack\" value=\"8.0\"/><PARAM id=\"decay\""));
         EXPECT_TRUE(preset.document.endsWith("\"/></PARAMS>"));
 
         const auto xml = juce::parseXML(preset.document);
@@ -57,7 +58,8 @@ TEST(BuiltInPresetDocuments, OneLineParamsDocumentsNamingEveryParameterOnce)
         EXPECT_EQ(seen, parameterIds);
     }
     EXPECT_EQ(builtInPresets()[0].document.substring(0, 40), "<PARAMS><PARAM id=\"attack\" value=\"8.0\"/>");
-    EXPECT_TRUE(builtInPresets()[2].document.contains("<PARAM id=\"osc2Tuning\" value=\"0.9900000095367432\"/>"));
+    EXPECT_TRUE(
+        builtInPresets()[2].document.contains("<PARAM id=\"osc2Tuning\" value=\"0.9900000095367432\"/>"));
 }
 
 TEST_F(Presets, UpButtonWalksAllTenAndEachSetsAllThirtyParameters)
@@ -74,10 +76,10 @@ TEST_F(Presets, UpButtonWalksAllTenAndEachSetsAllThirtyParameters)
 
 TEST_F(Presets, KnobsFollowAPreset)
 {
-    click("Preset Down Button"); // "Give me a Sine"
-    EXPECT_EQ(knob(0).getValue(), 17.0);            // nHarmonics
-    EXPECT_EQ(knob(4).getValue(), 0.0);             // osc2Waveform
-    EXPECT_NEAR(knob(21).getValue(), 0.25, 1e-6);   // stereoTremeloSpeed
+    click("Preset Down Button");                  // "Give me a Sine"
+    EXPECT_EQ(knob(0).getValue(), 17.0);          // nHarmonics
+    EXPECT_EQ(knob(4).getValue(), 0.0);           // osc2Waveform
+    EXPECT_NEAR(knob(21).getValue(), 0.25, 1e-6); // stereoTremeloSpeed
     EXPECT_EQ(knob(1).getTextFromValue(knob(1).getValue()), "Sine Wave");
 }
 
