@@ -14,11 +14,18 @@ struct PatchValue
     const char* name;
     float normalised;
 };
+// clang-format off
 const PatchValue sinePatch[] = {
     {"OSC 1 Wave", 1.0f / 3.0f}, // Sine
-    {"OSC 2 Volume", 0.0f},      {"OSC 3 Volume", 0.0f}, {"Filter Mix", 0.0f},     {"Delay Mix", 0.0f},
-    {"Reverb Mix", 0.0f},        {"Tremelo Mix", 0.0f},  {"StereoTrem Mix", 0.0f},
+    {"OSC 2 Volume", 0.0f},
+    {"OSC 3 Volume", 0.0f},
+    {"Filter Mix", 0.0f},
+    {"Delay Mix", 0.0f},
+    {"Reverb Mix", 0.0f},
+    {"Tremelo Mix", 0.0f},
+    {"StereoTrem Mix", 0.0f},
 };
+// clang-format on
 
 void setSinePatch(juce::AudioPluginInstance& instance)
 {
@@ -109,6 +116,11 @@ TEST_P(HostSoundTest, VolumeControllerAtZeroSilencesTheNextBlock)
 
     const auto next = renderBlocks(*instance, 1, blockSize);
     EXPECT_EQ(peak(next, 0, blockSize), 0.0f);
+
+    // The controller moved the parameter, and the host was told, as it would record automation.
+    const auto* volume = findParameter(*instance, "Master Volume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->getValue(), 0.0f);
 }
 
 TEST_P(HostSoundTest, SavedStateRestoresTheSound)
