@@ -24,7 +24,7 @@ juce::String topLevelWindows()
     return xwininfo.readAllProcessOutput();
 }
 
-class HostEditorTest : public ::testing::TestWithParam<const char*>
+class HostEditorTest : public ::testing::TestWithParam<std::string>
 {
   protected:
     juce::String formatName() const { return GetParam(); }
@@ -55,8 +55,8 @@ TEST_P(HostEditorTest, OpensInAHostWindowAtItsFixedSize)
     pumpMessages(100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, HostEditorTest, ::testing::Values("VST3", "LV2"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Host, HostEditorTest, ::testing::ValuesIn(PluginHost::formatNames()),
+                         [](const auto& info) { return info.param; });
 
 TEST(HostStandaloneTest, StartsAndShowsItsWindow)
 {

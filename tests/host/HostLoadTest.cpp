@@ -63,7 +63,7 @@ void expectValueText(const juce::String& formatName, const juce::AudioProcessorP
     }
 }
 
-class HostLoadTest : public ::testing::TestWithParam<const char*>
+class HostLoadTest : public ::testing::TestWithParam<std::string>
 {
   protected:
     juce::String formatName() const { return GetParam(); }
@@ -147,6 +147,6 @@ TEST_P(HostLoadTest, SavedStateCarriesParametersToASecondInstance)
     expectValueText(formatName(), *attack, "500.50", 500.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, HostLoadTest, ::testing::Values("VST3", "LV2"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Host, HostLoadTest, ::testing::ValuesIn(PluginHost::formatNames()),
+                         [](const auto& info) { return info.param; });
 } // namespace

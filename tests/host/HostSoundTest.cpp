@@ -69,7 +69,7 @@ float peak(const juce::AudioBuffer<float>& buffer, int start, int numSamples)
     return result;
 }
 
-class HostSoundTest : public ::testing::TestWithParam<std::tuple<const char*, double>>
+class HostSoundTest : public ::testing::TestWithParam<std::tuple<std::string, double>>
 {
   protected:
     juce::String formatName() const { return std::get<0>(GetParam()); }
@@ -148,7 +148,7 @@ TEST_P(HostSoundTest, SavedStateRestoresTheSound)
 
 INSTANTIATE_TEST_SUITE_P(
     Host, HostSoundTest,
-    ::testing::Combine(::testing::Values("VST3", "LV2"), ::testing::Values(44100.0, 48000.0)),
+    ::testing::Combine(::testing::ValuesIn(PluginHost::formatNames()), ::testing::Values(44100.0, 48000.0)),
     [](const auto& info)
-    { return std::string(std::get<0>(info.param)) + "_" + std::to_string((int)std::get<1>(info.param)); });
+    { return std::get<0>(info.param) + "_" + std::to_string((int)std::get<1>(info.param)); });
 } // namespace

@@ -38,6 +38,11 @@ PluginHost& PluginHost::get()
     return *current;
 }
 
+std::vector<std::string> PluginHost::formatNames()
+{
+    return {"VST3", "LV2"};
+}
+
 juce::AudioPluginFormat* PluginHost::findFormat(const juce::String& formatName) const
 {
     for (auto* format : formats.getFormats())

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 /** Loads the built plug-in binaries through JUCE's VST3 and LV2 hosting, the way a DAW does. One
     lives for the whole test run: LV2's plug-in world is built once per format manager. */
@@ -13,6 +15,9 @@ class PluginHost final
 
     /** The host of the running test binary. */
     static PluginHost& get();
+
+    /** The plug-in formats under test, by their JUCE names. */
+    static std::vector<std::string> formatNames();
 
     /** Finds the plug-in in the built binary of a format ("VST3" or "LV2"); fails the test and
         returns an empty description when the binary holds no such plug-in. */
