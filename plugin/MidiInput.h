@@ -24,6 +24,7 @@ public:
 
 private:
     void handle(const juce::MidiMessageMetadata& event, VeSynth& synth);
+    void handleController(int controller, int value, VeSynth& synth);
 
     juce::AudioProcessorValueTreeState& apvts;
     std::array<juce::RangedAudioParameter*, 128> controllerMap{};

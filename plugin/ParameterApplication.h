@@ -22,6 +22,12 @@ public:
         thread; holds every render off while it reallocates. */
     void ensureEchoCapacity(VeSynth& synth, double sampleRate);
 
+    /** The delay of one echo tap, in samples, for a delay length in milliseconds at the given rate. */
+    static unsigned long delaySamples(int milliseconds, double sampleRate);
+    /** What stk::Echo keeps to itself: its current delay and the longest delay it accepts. */
+    static unsigned long echoDelay(const stk::Echo& echo);
+    static unsigned long echoMaximumDelay(const stk::Echo& echo);
+
     std::array<std::atomic<float>*, 30> parameterValues{};
 
     int g_nHarmonics = 0, g_osc1Waveform = 0, g_osc1Volume = 0, g_osc2Waveform = 0, g_osc2Volume = 0,
@@ -34,4 +40,21 @@ public:
     double f_A = 0, f_D = 0, f_S = 0, f_R = 0;
     double g_volumeFloat = 0.0;
     double g_stereoPan = 0.0;
+
+private:
+    enum class Pass
+    {
+        constructor,
+        block
+    };
+
+    /** Records the live value of one row as its last-applied value; false when it equals the old one. */
+    bool record(std::size_t row);
+    void applyRow(std::size_t row, VeSynth& synth, Pass pass);
+
+    void setFilter(VeSynth& synth) const;
+    void setEchoTaps(VeSynth& synth) const;
+    void setEnvelopes(VeSynth& synth) const;
+    static void setWaveform(VeSynth& synth, int oscillator, int waveform);
+    static void setVolume(VeSynth& synth, int oscillator, double volume);
 };

@@ -4,7 +4,50 @@
 #include "PluginEditor.h"
 #include "VeRateGuard.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+bool hasUsableValue(const juce::ValueTree& child)
+{
+    return child.hasProperty("value") && !std::isnan(static_cast<float>(child.getProperty("value")));
+}
+
+/** Gives every parameter that a loaded document leaves without a usable value an element holding its
+    default, so that it returns to the default and the next save writes a value for it. */
+void completeWithDefaults(juce::ValueTree& document)
+{
+    std::vector<const ParameterSpec*> missing;
+    for (const auto& spec : parameterTable)
+    {
+        bool named = false;
+        for (auto child : document)
+        {
+            if (child.getProperty("id").toString() != spec.id)
+                continue;
+            named = true;
+            if (!hasUsableValue(child))
+                child.setProperty("value", static_cast<double>(spec.defaultValue), nullptr);
+        }
+        if (!named)
+            missing.push_back(&spec);
+    }
+
+    // The framework's own order for elements it adds: by ID.
+    std::sort(missing.begin(), missing.end(),
+              [](const ParameterSpec* a, const ParameterSpec* b) { return std::strcmp(a->id, b->id) < 0; });
+    for (const auto* spec : missing)
+    {
+        juce::ValueTree element("PARAM");
+        element.setProperty("id", spec->id, nullptr);
+        element.setProperty("value", static_cast<double>(spec->defaultValue), nullptr);
+        document.appendChild(element, nullptr);
+    }
+}
+} // namespace
 
 VessaSynthAudioProcessor::VessaSynthAudioProcessor()
     : juce::AudioProcessor(
@@ -140,6 +183,7 @@ void VessaSynthAudioProcessor::setStateInformation(const void* data, int sizeInB
     // A root written in another case is accepted; the state keeps its own type so later saves stay canonical.
     juce::ValueTree restored(apvts.state.getType());
     restored.copyPropertiesAndChildrenFrom(juce::ValueTree::fromXml(*xml), nullptr);
+    completeWithDefaults(restored);
     apvts.replaceState(restored);
 }
 

@@ -1,0 +1,126 @@
+#include "ParameterApplication.h"
+#include "PluginProcessor.h"
+#include "VeRateGuard.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <stk/Stk.h>
+#include <thread>
+#include <vector>
+
+namespace
+{
+/** STK is not built with the sanitizer, so the writes that its rate-change alerts make into an engine's
+    oscillators and envelopes are invisible to it. This listener, alerted with them, makes writes of the
+    same kind in code the sanitizer sees: it stores each voice oscillator's volume of one engine again. A
+    rate change that overlapped that engine's render would show as a race with the render's reads. */
+class RateChangeWitness final : public stk::Stk
+{
+public:
+    explicit RateChangeWitness(VeSynth& observed) : synth(observed)
+    {
+        for (auto* voice : synth.voices)
+            for (auto* oscillator : voice->oscillators)
+                volumes.push_back(oscillator->volume);
+        std::lock_guard<std::mutex> lock(VeRateGuard::structureMutex());
+        addSampleRateAlert(this);
+    }
+
+    ~RateChangeWitness() override
+    {
+        std::lock_guard<std::mutex> lock(VeRateGuard::structureMutex());
+        removeSampleRateAlert(this);
+    }
+
+    int changesSeen = 0;
+
+private:
+    void sampleRateChanged(stk::StkFloat, stk::StkFloat) override
+    {
+        std::size_t i = 0;
+        for (auto* voice : synth.voices)
+            for (auto* oscillator : voice->oscillators)
+                oscillator->volume = volumes[i++];
+        ++changesSeen;
+    }
+
+    VeSynth& synth;
+    std::vector<double> volumes;
+};
+} // namespace
+
+// STK keeps one sample rate and one unlocked list of rate-change listeners for the whole process. Under
+// ThreadSanitizer this shows that a rate change made by one instance's prepare never overlaps another
+// instance's block, nor the building, first parameter pass or destruction of a third instance's engine.
+TEST(ConcurrencyRate, PrepareElsewhereNeverOverlapsARenderOrAnEngineBeingBuilt)
+{
+    VessaSynthAudioProcessor rendering;
+    VessaSynthAudioProcessor preparing;
+    rendering.prepareToPlay(44100.0, 256);
+    preparing.prepareToPlay(44100.0, 256);
+    RateChangeWitness witness(*rendering.synth);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio(
+        [&]
+        {
+            juce::AudioBuffer<float> buffer(2, 256);
+            juce::MidiBuffer midi;
+            for (int block = 0; !stop.load(); ++block)
+            {
+                midi.clear();
+                if (block % 8 == 0)
+                    midi.addEvent(
+                        juce::MidiMessage::noteOn(1, 48 + block % 24, static_cast<juce::uint8>(100)), 0);
+                if (block % 8 == 4)
+                    midi.addEvent(juce::MidiMessage::noteOff(1, 48 + (block - 4) % 24), 0);
+                rendering.processBlock(buffer, midi);
+                blocks.fetch_add(1);
+            }
+        });
+
+    std::atomic<bool> hostDone{false};
+    std::thread host(
+        [&]
+        {
+            // Rendering must be under way before the first rate change.
+            while (blocks.load() < 4)
+                std::this_thread::yield();
+            for (int i = 0; i < 20; ++i)
+            {
+                preparing.prepareToPlay(i % 2 == 0 ? 192000.0 : 48000.0, 256);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            hostDone.store(true);
+        });
+
+    // Meanwhile, on the message thread, instances come and go; each lives a while, so that rate changes
+    // land between its construction and its destruction.
+    int built = 0;
+    while (!hostDone.load())
+    {
+        VessaSynthAudioProcessor passing;
+        ++built;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(built, 1);
+    EXPECT_EQ(witness.changesSeen, 20);
+
+    host.join();
+    const int blocksSoFar = blocks.load();
+    while (blocks.load() < blocksSoFar + 2)
+        std::this_thread::yield();
+    stop.store(true);
+    audio.join();
+
+    // The renderer's settings followed the last rate before its last blocks.
+    const auto rate = stk::Stk::sampleRate();
+    const auto base = ParameterApplication::delaySamples(500, rate);
+    for (unsigned long k = 0; k < 4; ++k)
+        EXPECT_EQ(ParameterApplication::echoDelay(rendering.synth->echoes[k]), base * (k + 1)) << rate;
+
+    VeRateGuard::setSampleRate(44100.0);
+}
