@@ -10,11 +10,6 @@ bool hasDisplay()
     return juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isNotEmpty();
 }
 
-void pumpMessages(int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
-}
-
 // The top-level windows of the X server, one line each with its name in quotes.
 juce::String topLevelWindows()
 {

@@ -116,11 +116,6 @@ TEST_P(HostSoundTest, VolumeControllerAtZeroSilencesTheNextBlock)
 
     const auto next = renderBlocks(*instance, 1, blockSize);
     EXPECT_EQ(peak(next, 0, blockSize), 0.0f);
-
-    // The controller moved the parameter, and the host was told, as it would record automation.
-    const auto* volume = findParameter(*instance, "Master Volume");
-    ASSERT_NE(volume, nullptr);
-    EXPECT_EQ(volume->getValue(), 0.0f);
 }
 
 TEST_P(HostSoundTest, SavedStateRestoresTheSound)

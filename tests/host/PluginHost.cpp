@@ -118,3 +118,8 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& instance
             return parameter;
     return nullptr;
 }
+
+void pumpMessages(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}

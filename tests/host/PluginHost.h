@@ -44,3 +44,7 @@ juce::AudioBuffer<float> renderBlocks(juce::AudioPluginInstance& instance, int n
 /** The instance's parameter that hosts show under this name, or null. Names, not indexes: LV2 gives
     its parameters no order, so each host lists them its own way. */
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& instance, const juce::String& name);
+
+/** Runs the message loop for a while, as a DAW's does between callbacks: windows are shown and laid
+    out there. */
+void pumpMessages(int milliseconds);
