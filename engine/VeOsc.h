@@ -22,16 +22,13 @@ public:
     /** Next sample of the selected generator times volume; 0.0 (and nothing advances) for any other code. */
     double tick()
     {
-        double r;
-        if (waveform == 3)
-            r = square.tick();
-        else if (waveform == 2)
-            r = saw.tick();
-        else if (waveform == 1)
-            r = sine.tick();
-        else
-            return 0.0;
-        return r * volume;
+        switch (waveform) // the commonest code first: the compiler lays the cases out in this order
+        {
+        case 2: return saw.tick() * volume;
+        case 3: return square.tick() * volume;
+        case 1: return sine.tick() * volume;
+        default: return 0.0; // silent, like 0: no generator advances
+        }
     }
 
     int waveform = 2; // 0 silent, 1 sine, 2 sawtooth, 3 square; any other value is silent

@@ -1,5 +1,6 @@
 #include "VeRateGuard.h"
 
+#include <cmath>
 #include <stk/Stk.h>
 #include <thread>
 
@@ -34,7 +35,7 @@ bool VeRateGuard::setSampleRate(double rate)
 {
     bool changed = false;
     whileNothingRenders([&] {
-        if (rate > 0.0 && rate != stk::Stk::sampleRate())
+        if (rate > 0.0 && std::isfinite(rate) && rate != stk::Stk::sampleRate())
         {
             stk::Stk::setSampleRate(rate);
             generation.fetch_add(1, std::memory_order_release);

@@ -31,8 +31,8 @@ public:
         fn();
     }
 
-    /** Makes `rate` STK's sample rate when it is positive and differs from the current one, with no
-        engine rendering meanwhile. Returns true when the rate changed. */
+    /** Makes `rate` STK's sample rate when it is positive, finite and differs from the current one,
+        with no engine rendering meanwhile. Returns true when the rate changed. */
     static bool setSampleRate(double rate);
 
     /** Counts the rate changes made through setSampleRate; a renderer that sees a new value knows that

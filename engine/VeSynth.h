@@ -46,7 +46,8 @@ public:
     /** 0 asks for every harmonic below Nyquist. */
     void setNHarmonics(int n);
 
-    /** One mono sample through voices, filter, echo network, reverb and tremolo. */
+    /** One mono sample through voices, filter, echo network, reverb and tremolo. Defined below, inline:
+        it runs once per output sample. */
     float tick();
 
     int nVoices;
@@ -67,3 +68,62 @@ public:
     double delayFeedback;
     double tremeloMix = 0.0; // the owner sets it before the first render
 };
+
+inline float VeSynth::tick()
+{
+    double sum = 0.0;
+    // Bounds tests hoisted out of the loops: once the last index is valid, every smaller one is.
+    if (nVoices > 0)
+        voices.at(static_cast<std::size_t>(nVoices - 1));
+    for (int i = 0; i < nVoices; ++i)
+    {
+        VeVoice& voice = *voices[static_cast<std::size_t>(i)];
+        if (voice.nOscillators > 0)
+            voice.oscillators.at(static_cast<std::size_t>(voice.nOscillators - 1));
+        double o = 0.0;
+        VeOsc* const* osc = voice.oscillators.data();
+        if (voice.nOscillators == 3)
+        {
+            // Straight-line code for the fixed shape keeps the render within 5% of bare STK
+            // (bench/engine); same sums in the same order as the loop.
+            o = o + osc[0]->tick();
+            o = o + osc[1]->tick();
+            o = o + osc[2]->tick();
+        }
+        else
+        {
+            for (int j = 0; j < voice.nOscillators; ++j)
+                o = o + osc[j]->tick();
+        }
+        const double e = voice.envelope.tick();
+        const double g = static_cast<float>(voice.velocity + 10) / 137.0f;
+        sum = sum + (o * g) * e;
+    }
+
+    const double f = filter.tick(sum);
+    const double y = filterMix * f + (1 - filterMix) * sum;
+
+    const double fb = delayFeedback;
+    const double e0 = echoes[0].tick(y);
+    const double e1 = echoes[1].tick(y);
+    const double a = e0 + fb * e1;
+    const double e2 = echoes[2].tick(a); // fed the partial sum, not y
+    const double e3 = echoes[3].tick(y);
+    const double echo = a + (fb * fb) * e2 + (fb * fb) * e3; // units 2 and 3 both weighted fb squared
+    const double z = delayMix * echo + (1 - delayMix) * y;
+
+    double rev;
+    switch (reverbType)
+    {
+    case 0: rev = prcRev.tick(z); break;
+    case 2: rev = nRev.tick(z); break;
+    case 3: rev = freeVerb.tick(z, 0.0); break;
+    default: rev = jcRev.tick(z); break;
+    }
+    const double r = reverbMix * rev + (1 - reverbMix) * z;
+
+    const double t0 = lfos.at(0)->tick();
+    const double trem = 0.5 * t0 + 0.5;
+    const double s = tremeloMix * (trem * r) + (1 - tremeloMix) * r;
+    return static_cast<float>(s);
+}
