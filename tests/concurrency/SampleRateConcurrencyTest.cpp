@@ -121,6 +121,4 @@ TEST(ConcurrencyRate, PrepareElsewhereNeverOverlapsARenderOrAnEngineBeingBuilt)
     const auto base = ParameterApplication::delaySamples(500, rate);
     for (unsigned long k = 0; k < 4; ++k)
         EXPECT_EQ(ParameterApplication::echoDelay(rendering.synth->echoes[k]), base * (k + 1)) << rate;
-
-    VeRateGuard::setSampleRate(44100.0);
 }

@@ -155,11 +155,7 @@ void expectDefaultResult(const VeSynth& synth)
 }
 } // namespace
 
-class ParameterApplicationTest : public AtReferenceRate
-{
-};
-
-TEST_F(ParameterApplicationTest, ResultAtTheDefaults)
+TEST(ParameterApplicationTest, ResultAtTheDefaults)
 {
     Rig rig;
     expectDefaultResult(rig.synth);
@@ -173,13 +169,13 @@ TEST_F(ParameterApplicationTest, ResultAtTheDefaults)
     EXPECT_EQ(static_cast<double>(90.0f / 101.0f), 0.8910890817642212);
 }
 
-TEST_F(ParameterApplicationTest, TheProcessorAppliesTheDefaultsToItsOwnEngine)
+TEST(ParameterApplicationTest, TheProcessorAppliesTheDefaultsToItsOwnEngine)
 {
     VessaSynthAudioProcessor processor;
     expectDefaultResult(*processor.synth);
 }
 
-TEST_F(ParameterApplicationTest, EachRowConvertsAndReachesItsTarget)
+TEST(ParameterApplicationTest, EachRowConvertsAndReachesItsTarget)
 {
     using Check = std::function<void(Rig&)>;
     struct Case
@@ -276,7 +272,7 @@ TEST_F(ParameterApplicationTest, EachRowConvertsAndReachesItsTarget)
     }
 }
 
-TEST_F(ParameterApplicationTest, EnvelopeTimesAppliedByABlockAreDividedInFloat)
+TEST(ParameterApplicationTest, EnvelopeTimesAppliedByABlockAreDividedInFloat)
 {
     Rig rig;
     for (const char* id : {"attack", "decay", "release"})
@@ -295,7 +291,7 @@ TEST_F(ParameterApplicationTest, EnvelopeTimesAppliedByABlockAreDividedInFloat)
         everyEnvelopeIs(rig.synth, 0.00800000037997961, 0.20000000298023224, 0.75, 0.00800000037997961));
 }
 
-TEST_F(ParameterApplicationTest, TwoEnvelopeValuesInOneBlockEndAsOneCallWithBoth)
+TEST(ParameterApplicationTest, TwoEnvelopeValuesInOneBlockEndAsOneCallWithBoth)
 {
     Rig rig;
     rig.set("attack", 50.0f);
@@ -305,7 +301,7 @@ TEST_F(ParameterApplicationTest, TwoEnvelopeValuesInOneBlockEndAsOneCallWithBoth
                                 static_cast<double>(300.0f / 1000.0f)));
 }
 
-TEST_F(ParameterApplicationTest, FilterIsSetFromTheCutoffAndResonanceLastApplied)
+TEST(ParameterApplicationTest, FilterIsSetFromTheCutoffAndResonanceLastApplied)
 {
     Rig rig;
     rig.set("filterCutoff", 734.5f);
@@ -328,7 +324,7 @@ TEST_F(ParameterApplicationTest, FilterIsSetFromTheCutoffAndResonanceLastApplied
     EXPECT_TRUE(filterIs(rig.synth.filter, 1200.0, 20.0f / 101.0f));
 }
 
-TEST_F(ParameterApplicationTest, ABlockWithNoChangeTouchesNothing)
+TEST(ParameterApplicationTest, ABlockWithNoChangeTouchesNothing)
 {
     Rig rig;
     // Foreign values in everything the step writes; a spurious application would overwrite them.
@@ -376,7 +372,7 @@ TEST_F(ParameterApplicationTest, ABlockWithNoChangeTouchesNothing)
     EXPECT_EQ(rig.application.f_A, 0.5);
 }
 
-TEST_F(ParameterApplicationTest, ChangesAreAppliedInTheBlockWithoutAllocating)
+TEST(ParameterApplicationTest, ChangesAreAppliedInTheBlockWithoutAllocating)
 {
     Rig rig;
     for (const auto& entry : parameterTable)
@@ -394,7 +390,7 @@ TEST_F(ParameterApplicationTest, ChangesAreAppliedInTheBlockWithoutAllocating)
               tapsFor(ParameterApplication::delaySamples(rig.application.g_delayTime, 44100.0)));
 }
 
-TEST_F(ParameterApplicationTest, TwoProcessorsApplyTheirParametersIndependently)
+TEST(ParameterApplicationTest, TwoProcessorsApplyTheirParametersIndependently)
 {
     VessaSynthAudioProcessor first, second;
     setReal(first, "filterMix", 40.0f);
@@ -406,7 +402,7 @@ TEST_F(ParameterApplicationTest, TwoProcessorsApplyTheirParametersIndependently)
     EXPECT_EQ(tapsOf(*second.synth), (Taps{22050, 44100, 66150, 88200}));
 }
 
-TEST_F(ParameterApplicationTest, TheProcessorAppliesChangesAtTheStartOfTheNextBlockOnly)
+TEST(ParameterApplicationTest, TheProcessorAppliesChangesAtTheStartOfTheNextBlockOnly)
 {
     VessaSynthAudioProcessor processor;
     setReal(processor, "reverbType", 3.0f);
@@ -422,7 +418,7 @@ TEST_F(ParameterApplicationTest, TheProcessorAppliesChangesAtTheStartOfTheNextBl
 
 // The delay length is kept in milliseconds at whatever rate STK runs at; at 44100/s the sample counts are
 // the integer product v x 44100 / 1000, rounded down.
-TEST_F(ParameterApplicationTest, DelaySamplesAtTheReferenceRateAreTheIntegerProduct)
+TEST(ParameterApplicationTest, DelaySamplesAtTheReferenceRateAreTheIntegerProduct)
 {
     for (int v = 10; v <= 1000; ++v)
     {
@@ -432,11 +428,7 @@ TEST_F(ParameterApplicationTest, DelaySamplesAtTheReferenceRateAreTheIntegerProd
     }
 }
 
-class ParameterApplicationAtOtherRates : public AtReferenceRate
-{
-};
-
-TEST_F(ParameterApplicationAtOtherRates, EchoTapsKeepTheirLengthInMilliseconds)
+TEST(ParameterApplicationAtOtherRates, EchoTapsKeepTheirLengthInMilliseconds)
 {
     struct Case
     {
@@ -465,7 +457,7 @@ TEST_F(ParameterApplicationAtOtherRates, EchoTapsKeepTheirLengthInMilliseconds)
     }
 }
 
-TEST_F(ParameterApplicationAtOtherRates, ARateChangeSetsEveryRateDependentSettingAgain)
+TEST(ParameterApplicationAtOtherRates, ARateChangeSetsEveryRateDependentSettingAgain)
 {
     Rig rig;
     // References that go through the same history as the engine's objects, built at 44100 too.
@@ -523,7 +515,7 @@ TEST_F(ParameterApplicationAtOtherRates, ARateChangeSetsEveryRateDependentSettin
     EXPECT_EQ(rig.synth.lfos.at(1)->baseFrequency, 3.0);
 }
 
-TEST_F(ParameterApplicationAtOtherRates, TheProcessorSetsRateDependentSettingsAgainBeforeItsNextBlock)
+TEST(ParameterApplicationAtOtherRates, TheProcessorSetsRateDependentSettingsAgainBeforeItsNextBlock)
 {
     VessaSynthAudioProcessor processor;
     processor.prepareToPlay(96000.0, 256);
@@ -535,7 +527,7 @@ TEST_F(ParameterApplicationAtOtherRates, TheProcessorSetsRateDependentSettingsAg
     EXPECT_EQ(tapsOf(*processor.synth), (Taps{22050, 44100, 66150, 88200}));
 }
 
-TEST_F(ParameterApplicationAtOtherRates, EchoUnitsHoldFourOfTheLongestDelayAtAnyHostRate)
+TEST(ParameterApplicationAtOtherRates, EchoUnitsHoldFourOfTheLongestDelayAtAnyHostRate)
 {
     VessaSynthAudioProcessor processor;
     for (double rate : {44100.0, 48000.0, 96000.0})
@@ -557,7 +549,7 @@ TEST_F(ParameterApplicationAtOtherRates, EchoUnitsHoldFourOfTheLongestDelayAtAny
     EXPECT_EQ(tapsOf(*processor.synth), tapsFor(192000));
 }
 
-TEST_F(ParameterApplicationAtOtherRates, TapsBeyondAnEngineNotYetPreparedForTheRateAreHeldAtItsMaximum)
+TEST(ParameterApplicationAtOtherRates, TapsBeyondAnEngineNotYetPreparedForTheRateAreHeldAtItsMaximum)
 {
     VessaSynthAudioProcessor preparedElsewhere, playing;
     setReal(playing, "delayTime", 1000.0f);

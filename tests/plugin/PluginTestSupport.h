@@ -26,15 +26,6 @@ inline void renderBlock(VessaSynthAudioProcessor& processor, int numSamples = 64
     processor.processBlock(buffer, midi);
 }
 
-/** STK's rate is one value for the whole test binary: these tests start at 44100, whatever ran before them,
-    and leave it there, whatever they set. */
-class AtReferenceRate : public ::testing::Test
-{
-protected:
-    void SetUp() override { VeRateGuard::setSampleRate(44100.0); }
-    void TearDown() override { VeRateGuard::setSampleRate(44100.0); }
-};
-
 /** True when two STK objects (or anything ticked through the given functions) give bit-identical output for
     the same input: a way to compare settings that STK keeps to itself. */
 template <typename TickA, typename TickB> bool sameOutput(TickA&& a, TickB&& b, int numSamples = 4000)

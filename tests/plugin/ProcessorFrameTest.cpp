@@ -61,11 +61,7 @@ TEST(ProcessorFrame, MonoAndStereoOutputsAreSupportedWhateverTheInputs)
         }
 }
 
-class ProcessorFrameRate : public AtReferenceRate
-{
-};
-
-TEST_F(ProcessorFrameRate, PrepareToPlayHandsAPositiveNewRateToStk)
+TEST(ProcessorFrameRate, PrepareToPlayHandsAPositiveNewRateToStk)
 {
     ASSERT_EQ(stk::Stk::sampleRate(), 44100.0);
     VessaSynthAudioProcessor processor;
