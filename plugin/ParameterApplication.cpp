@@ -91,7 +91,10 @@ unsigned long ParameterApplication::delaySamples(int milliseconds, double sample
 {
     // At 44100/s this is exactly the integer product milliseconds x 44100, so the counts there stay as
     // they always were (661 at 15 ms); at other rates the taps keep their length in milliseconds.
-    return static_cast<unsigned long>(static_cast<float>(milliseconds * sampleRate / 1000.0));
+    const auto samples = static_cast<float>(milliseconds * sampleRate / 1000.0);
+    // Saturates, rather than overflowing the conversion, at rates no echo unit could follow anyway.
+    constexpr float beyondAnyEcho = 1.0e12f;
+    return static_cast<unsigned long>(std::min(samples, beyondAnyEcho));
 }
 
 unsigned long ParameterApplication::echoDelay(const stk::Echo& echo)
