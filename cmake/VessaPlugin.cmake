@@ -25,6 +25,9 @@ file(GLOB VESSA_PLUGIN_SOURCES CONFIGURE_DEPENDS
 target_sources(VessaSynth PRIVATE ${VESSA_PLUGIN_SOURCES})
 target_include_directories(VessaSynth PUBLIC ${PROJECT_SOURCE_DIR}/plugin ${PROJECT_SOURCE_DIR}/editor)
 
+# VST3 has no MIDI controller or pitch-wheel events: hosts send them only to parameters that the
+# plug-in maps them to. JUCE's emulation maps every controller, and the pitch wheel, to hidden
+# parameters that it turns back into MIDI, so that the controller map and the bend reach the synth.
 target_compile_definitions(VessaSynth PUBLIC
     "JucePlugin_LV2URI=\"${VESSA_LV2_URI}\""
     JUCE_USE_FLAC=0
@@ -33,7 +36,7 @@ target_compile_definitions(VessaSynth PUBLIC
     JUCE_USE_CURL=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0)
+    JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
 
 target_link_libraries(VessaSynth
     PRIVATE

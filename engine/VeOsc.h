@@ -22,12 +22,12 @@ public:
     /** Next sample of the selected generator times volume; 0.0 (and nothing advances) for any other code. */
     double tick()
     {
-        switch (waveform)
+        switch (waveform) // the commonest code first: the compiler lays the cases out in this order
         {
         case 2: return saw.tick() * volume;
         case 3: return square.tick() * volume;
         case 1: return sine.tick() * volume;
-        default: return 0.0;
+        default: return 0.0; // silent, like 0: no generator advances
         }
     }
 

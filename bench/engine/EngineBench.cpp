@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <iostream>
 #include <memory>
 
 namespace
@@ -11,9 +12,18 @@ namespace
 constexpr int blockSize = 256;
 constexpr int warmUpSamples = 20000; // past the envelopes' attack and decay
 
+// The engine's start-up line would break up the benchmark's table.
+std::unique_ptr<VeSynth> quietEngine()
+{
+    std::cout.setstate(std::ios::failbit);
+    auto synth = std::make_unique<VeSynth>();
+    std::cout.clear();
+    return synth;
+}
+
 struct EnginePlayer
 {
-    std::unique_ptr<VeSynth> synth = std::make_unique<VeSynth>();
+    std::unique_ptr<VeSynth> synth = quietEngine();
     VeOsc* pan;
 
     EnginePlayer()

@@ -132,6 +132,14 @@ TEST(ConcurrencyHandOver, EditorRequestsAndReadsWhileBlocksRender)
 
     EXPECT_TRUE(waitFor(audio.arrived));
     EXPECT_GT(audio.blocks.load(), 0);
+
+    // The last note keeps sounding, so the level the editor reads must rise, however the threads ran.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (levelSeen == 0.0f && std::chrono::steady_clock::now() < deadline)
+    {
+        levelSeen = std::max(levelSeen, processor.outputLevel.load());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_GT(levelSeen, 0.0f);
 }
 

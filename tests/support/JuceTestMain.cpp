@@ -1,3 +1,5 @@
+#include "VeRateGuard.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,11 +15,18 @@ public:
 private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
 };
+
+// STK's sample rate is one value for the whole process: no test may hand its rate on to the next.
+class RestoreSampleRate final : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override { VeRateGuard::setSampleRate(44100.0); }
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new JuceEnvironment());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RestoreSampleRate());
     return RUN_ALL_TESTS();
 }

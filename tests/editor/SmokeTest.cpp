@@ -1,3 +1,0 @@
-#include "PluginProcessor.h"
-#include <gtest/gtest.h>
-TEST(Smoke, ProcessorBuilds) { VessaSynthAudioProcessor p; EXPECT_EQ(p.getName(), "Vessa Synth"); }

@@ -1,0 +1,125 @@
+#include "PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+PluginHost* current = nullptr;
+
+juce::String fileOrIdentifierFor(const juce::String& formatName)
+{
+    if (formatName == "LV2")
+        return VESSA_LV2_URI; // LV2 plug-ins are known by URI once their bundle's folder is searched
+    return VESSA_VST3_BUNDLE;
+}
+} // namespace
+
+PluginHost::PluginHost()
+{
+    formats.addDefaultFormats();
+
+    // JUCE's LV2 format scans only the system folders and ignores LV2_PATH: show it the build's own.
+    if (auto* lv2 = findFormat("LV2"))
+        lv2->searchPathsForPlugins(
+            juce::FileSearchPath(juce::File(VESSA_LV2_BUNDLE).getParentDirectory().getFullPathName()), true,
+            false);
+
+    current = this;
+}
+
+PluginHost::~PluginHost()
+{
+    current = nullptr;
+}
+
+PluginHost& PluginHost::get()
+{
+    jassert(current != nullptr);
+    return *current;
+}
+
+std::vector<std::string> PluginHost::formatNames()
+{
+    return {"VST3", "LV2"};
+}
+
+juce::AudioPluginFormat* PluginHost::findFormat(const juce::String& formatName) const
+{
+    for (auto* format : formats.getFormats())
+        if (format->getName() == formatName)
+            return format;
+    return nullptr;
+}
+
+juce::PluginDescription PluginHost::describe(const juce::String& formatName)
+{
+    auto* format = findFormat(formatName);
+    if (format == nullptr)
+    {
+        ADD_FAILURE() << "this host was built without the " << formatName << " format";
+        return {};
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    format->findAllTypesForFile(found, fileOrIdentifierFor(formatName));
+    if (found.size() != 1)
+    {
+        ADD_FAILURE() << formatName << ": expected one plug-in in " << fileOrIdentifierFor(formatName)
+                      << ", found " << found.size();
+        return {};
+    }
+    return *found[0];
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginHost::load(const juce::String& formatName, double sampleRate,
+                                                            int blockSize)
+{
+    const auto description = describe(formatName);
+    if (description.fileOrIdentifier.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = formats.createPluginInstance(description, sampleRate, blockSize, error);
+    if (instance == nullptr)
+    {
+        ADD_FAILURE() << formatName << ": the plug-in did not load: " << error;
+        return nullptr;
+    }
+    instance->enableAllBuses();
+    instance->prepareToPlay(sampleRate, blockSize);
+    return instance;
+}
+
+juce::AudioBuffer<float> renderBlocks(juce::AudioPluginInstance& instance, int numBlocks, int blockSize,
+                                      const juce::MidiBuffer& firstBlockMidi)
+{
+    const int numChannels =
+        juce::jmax(instance.getTotalNumInputChannels(), instance.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> output(numChannels, numBlocks * blockSize);
+    juce::AudioBuffer<float> block(numChannels, blockSize);
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            midi = firstBlockMidi;
+        block.clear();
+        instance.processBlock(block, midi);
+        for (int c = 0; c < numChannels; ++c)
+            output.copyFrom(c, b * blockSize, block, c, 0, blockSize);
+    }
+    return output;
+}
+
+juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName(1024) == name)
+            return parameter;
+    return nullptr;
+}
+
+void pumpMessages(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
