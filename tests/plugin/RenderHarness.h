@@ -10,7 +10,7 @@
 /** A prepared processor and the means to play it block by block with raw MIDI bytes. */
 struct RenderHarness
 {
-    static constexpr double sampleRate = 48000.0;
+    static constexpr double sampleRate = 44100.0; // STK's own default: other tests in the process expect it
     static constexpr int blockSize = 64;
 
     using Event = std::vector<juce::uint8>; // raw bytes, delivered as they are
