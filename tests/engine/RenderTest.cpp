@@ -37,7 +37,7 @@ TEST(Render, FreshEngineRendersExactZerosWhateverItsMixesAndReverb)
 }
 
 // An impulse of 1.0 through the real wiring of VeSynth::tick: one voice held at 1.0 for one sample,
-// delays d, 2d, 3d, 4d, delayMix 1 and every other mix 0 (Part 1.105's edge cases).
+// delays d, 2d, 3d, 4d, delayMix 1 and every other mix 0.
 TEST(Render, EchoNetworkImpulseResponses)
 {
     constexpr int d = 7;

@@ -96,7 +96,7 @@ TEST(Settings, NonPositiveReverbSizeWarnsThreeTimesAndStillSetsTheRoom)
 }
 
 // Twin engines: one retuned through setOscTuning, the other by setting the generators by hand to the
-// frequencies the specification names. They must stay identical sample for sample.
+// frequencies that tuning should give. They must stay identical sample for sample.
 TEST(Settings, SetOscTuningMovesOneOscillatorOfEveryVoiceAtOnceWithoutPhaseReset)
 {
     VeSynth tuned, byHand;

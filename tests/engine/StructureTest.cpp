@@ -86,7 +86,7 @@ TEST(Structure, FieldsAfterConstruction)
 }
 
 // Each STK object of a new engine behaves exactly like one built by hand with the settings of
-// Part 1.102, fed the same impulse.
+// the engine's construction, fed the same impulse.
 TEST(Structure, StkObjectsCarryTheirConstructionSettings)
 {
     VeSynth synth;

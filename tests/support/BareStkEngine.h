@@ -12,7 +12,7 @@
 #include <cmath>
 
 /** Settings of a playing engine with sawtooth oscillators and JC-Rev, as the processor applies them
-    (Part 2.103). The defaults are the processor's parameter defaults with eight notes held. */
+    at construction. The defaults are the processor's parameter defaults with eight notes held. */
 struct BareStkSettings
 {
     unsigned int nHarmonics = 0;
@@ -69,7 +69,7 @@ inline void applyBareStkSettings(VeSynth& synth, const BareStkSettings& s)
         synth.noteOn(s.notes[k], s.velocities[k]);
 }
 
-/** The engine's render (Part 1.105) wired by hand from the same STK objects, given the same history
+/** The engine's render wired by hand from the same STK objects, given the same history
     of settings as an engine under applyBareStkSettings: 24 BlitSaw, 8 ADSR, 2 SineWave, BiQuad,
     4 Echo and JCRev in plain arrays, with the same arithmetic. The benchmark's baseline, and the
     reference that the render test compares VeSynth::tick with. */
