@@ -60,7 +60,10 @@ VessaSynthAudioProcessor::VessaSynthAudioProcessor()
     applyAllParameters();
 }
 
-VessaSynthAudioProcessor::~VessaSynthAudioProcessor() = default;
+VessaSynthAudioProcessor::~VessaSynthAudioProcessor()
+{
+    teardownHold.engage();
+}
 
 const juce::String VessaSynthAudioProcessor::getName() const
 {

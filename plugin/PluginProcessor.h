@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LastBlockExchange.h"
+#include "MessageThreadHold.h"
 #include "MidiInput.h"
 #include "NoteRequestQueue.h"
 #include "OutputStages.h"
@@ -45,6 +46,7 @@ public:
     void requestAllNotesOff();
 
 private:
+    MessageThreadHold teardownHold; // first member: released only after every other one is gone
     ParameterApplication parameters; // holds parameterValues and the g_ values last applied
 
 public:

@@ -44,10 +44,19 @@ TEST_P(HostEditorTest, OpensInAHostWindowAtItsFixedSize)
     EXPECT_EQ(editor->getWidth(), 1100);
     EXPECT_EQ(editor->getHeight(), 475);
 
-    editor->setVisible(false);
-    editor->removeFromDesktop();
-    editor.reset(); // a host deletes the editor before the instance
-    pumpMessages(100);
+    // A host deletes the editor before the instance, while its window still shows. It does so from
+    // the message queue, behind the callbacks already waiting there: JUCE 7's host side of an LV2
+    // window queues one, holding a bare pointer to itself, whenever the plug-in's window moves.
+    bool deleted = false;
+    juce::MessageManager::callAsync(
+        [doomed = editor.release(), &deleted]
+        {
+            delete doomed;
+            deleted = true;
+        });
+    while (!deleted)
+        pumpMessages(50);
+    pumpMessages(100); // the window's last events
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, HostEditorTest, ::testing::ValuesIn(PluginHost::formatNames()),

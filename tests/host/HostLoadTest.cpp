@@ -147,6 +147,28 @@ TEST_P(HostLoadTest, SavedStateCarriesParametersToASecondInstance)
     expectValueText(formatName(), *attack, "500.50", 500.5f);
 }
 
+// Hosts destroy instances on their own thread while the plug-in's message thread may be writing the
+// parameters that a controller just changed into the saved state: the two must never overlap.
+TEST_P(HostLoadTest, InstancesComeAndGoWhileControllersChangeTheirParameters)
+{
+    // A second instance stays loaded, as in a session, so that the plug-in's message thread runs throughout.
+    const auto resident = PluginHost::get().load(formatName());
+    ASSERT_NE(resident, nullptr);
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        auto instance = PluginHost::get().load(formatName());
+        ASSERT_NE(instance, nullptr);
+        juce::MidiBuffer controllers;
+        for (int controller : {1, 2, 5, 7, 12, 14, 15, 19, 73, 91})
+            controllers.addEvent(juce::MidiMessage::controllerEvent(1, controller, round * 3 % 128), 0);
+        renderBlocks(*instance, 1, 512, controllers);
+        // Destroyed at a different point of the message thread's work each round.
+        juce::Thread::sleep(round % 25);
+        instance.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Host, HostLoadTest, ::testing::ValuesIn(PluginHost::formatNames()),
                          [](const auto& info) { return info.param; });
 } // namespace

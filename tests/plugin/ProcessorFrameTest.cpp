@@ -1,8 +1,17 @@
 #include "PluginTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stk/Stk.h>
+#include <thread>
+
+// One step of JUCE's Linux message loop, which it keeps to itself.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+}
 
 TEST(ProcessorFrame, IdentityProgramsAndTail)
 {
@@ -20,6 +29,32 @@ TEST(ProcessorFrame, IdentityProgramsAndTail)
     processor.changeProgramName(0, "Mine");
     EXPECT_EQ(processor.getProgramName(0), "");
     EXPECT_EQ(processor.getProgramName(7), "");
+}
+
+// Hosts may destroy an instance on a thread of their own while the plug-in's message thread is at work
+// (its timers write parameter changes into the saved state there): the teardown waits for that work.
+TEST(ProcessorFrame, DestroyedOffTheMessageThreadWaitsUntilThatThreadIsBetweenMessages)
+{
+    auto processor = std::make_unique<VessaSynthAudioProcessor>();
+    std::atomic<bool> messageThreadBusy{true};
+    std::atomic<bool> destroyed{false};
+    bool destroyedWhileBusy = false;
+    std::thread hostThread(
+        [&]
+        {
+            processor.reset();
+            destroyedWhileBusy = messageThreadBusy.load();
+            destroyed.store(true);
+        });
+
+    // This is the message thread: it stays inside one piece of work for a while, then returns to its queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    messageThreadBusy.store(false);
+    while (!destroyed.load())
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            std::this_thread::yield();
+    hostThread.join();
+    EXPECT_FALSE(destroyedWhileBusy);
 }
 
 TEST(ProcessorFrame, OneStereoOutputBusAndNoInput)
