@@ -19,30 +19,34 @@ std::mutex& VeRateGuard::structureMutex() noexcept
     return mutex;
 }
 
-void VeRateGuard::closeRenderGate() noexcept
+VeRateGuard::RenderGateClosed::RenderGateClosed() noexcept
 {
     renderState.fetch_or(gateClosed, std::memory_order_acq_rel);
     while ((renderState.load(std::memory_order_acquire) & ~gateClosed) != 0)
         std::this_thread::yield();
 }
 
-void VeRateGuard::openRenderGate() noexcept
+VeRateGuard::RenderGateClosed::~RenderGateClosed()
 {
     renderState.fetch_and(~gateClosed, std::memory_order_acq_rel);
 }
 
 bool VeRateGuard::setSampleRate(double rate)
 {
-    bool changed = false;
-    whileNothingRenders([&] {
-        if (rate > 0.0 && std::isfinite(rate) && rate != stk::Stk::sampleRate())
-        {
-            stk::Stk::setSampleRate(rate);
-            generation.fetch_add(1, std::memory_order_release);
-            changed = true;
-        }
-    });
-    return changed;
+    if (!(rate > 0.0) || !std::isfinite(rate))
+        return false;
+
+    // Hosts prepare every instance again when transport starts or a plug-in is added: the rate in force
+    // must not hold the others' blocks off. The rate only changes under this mutex, so the comparison
+    // made while holding it stays true until the gate is closed.
+    std::lock_guard<std::mutex> lock(structureMutex());
+    if (rate == stk::Stk::sampleRate())
+        return false;
+
+    RenderGateClosed closed;
+    stk::Stk::setSampleRate(rate);
+    generation.fetch_add(1, std::memory_order_release);
+    return true;
 }
 
 std::uint64_t VeRateGuard::rateGeneration() noexcept

@@ -23,16 +23,13 @@ public:
     static void whileNothingRenders(Fn&& fn)
     {
         std::lock_guard<std::mutex> lock(structureMutex());
-        closeRenderGate();
-        struct Reopen
-        {
-            ~Reopen() { openRenderGate(); }
-        } reopen;
+        RenderGateClosed closed;
         fn();
     }
 
     /** Makes `rate` STK's sample rate when it is positive, finite and differs from the current one,
-        with no engine rendering meanwhile. Returns true when the rate changed. */
+        with no engine rendering meanwhile. Returns true when the rate changed. The rate already in
+        force holds no render off. */
     static bool setSampleRate(double rate);
 
     /** Counts the rate changes made through setSampleRate; a renderer that sees a new value knows that
@@ -56,6 +53,12 @@ public:
     };
 
 private:
-    static void closeRenderGate() noexcept;
-    static void openRenderGate() noexcept;
+    /** Closes the render gate and waits until no engine renders; reopens it when it goes. */
+    struct RenderGateClosed final
+    {
+        RenderGateClosed() noexcept;
+        ~RenderGateClosed();
+        RenderGateClosed(const RenderGateClosed&) = delete;
+        RenderGateClosed& operator=(const RenderGateClosed&) = delete;
+    };
 };
