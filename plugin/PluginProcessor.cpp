@@ -2,6 +2,7 @@
 
 #include "ParameterTable.h"
 #include "PluginEditor.h"
+#include "SavedStateReader.h"
 #include "VeRateGuard.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ void VessaSynthAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 void VessaSynthAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     // Foreign, damaged or truncated data is ignored; the parameters keep their values.
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = SavedStateReader::read(data, sizeInBytes);
     if (xml == nullptr || !xml->getTagName().equalsIgnoreCase(apvts.state.getType().toString()))
         return;
 

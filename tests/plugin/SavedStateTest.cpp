@@ -55,15 +55,16 @@ std::vector<float> liveValues(VessaSynthAudioProcessor& processor)
     return values;
 }
 
-/** Moves every parameter off its default, to a value on its grid. */
-void setAllOffDefault(VessaSynthAudioProcessor& processor)
+/** Moves every parameter off its default, to a value on its grid: the one at the first normalised
+    position, or at the second where the first is the default. */
+void setAllOffDefault(VessaSynthAudioProcessor& processor, float first = 0.3f, float second = 0.7f)
 {
     for (const auto& entry : parameterTable)
     {
         auto* parameter = processor.apvts.getParameter(entry.id);
-        auto value = parameter->convertFrom0to1(0.3f);
+        auto value = parameter->convertFrom0to1(first);
         if (value == entry.defaultValue)
-            value = parameter->convertFrom0to1(0.7f);
+            value = parameter->convertFrom0to1(second);
         setReal(processor, entry.id, value);
     }
 }
@@ -212,6 +213,72 @@ TEST(SavedState, ForeignDamagedAndTruncatedBlocksAreIgnored)
     putLength(overLong, 0x7fffffffu);
     restore(processor, overLong);
     EXPECT_EQ(live(processor, "volume"), 20.0f);
+}
+
+// The framework's parser takes a text that ends inside the root's start or end tag for a whole document:
+// cut after "<PARAMS" it would return every parameter to its default.
+TEST(SavedState, ATextCutShortChangesNoParameter)
+{
+    VessaSynthAudioProcessor source;
+    setAllOffDefault(source);
+    const auto valid = save(source);
+    const auto textEnd = valid.size() - 1; // 8 + L
+
+    VessaSynthAudioProcessor processor;
+    setAllOffDefault(processor, 0.9f, 0.1f);
+    const auto before = liveValues(processor);
+    ASSERT_NE(before, liveValues(source));
+
+    for (std::size_t cut = 0; cut < textEnd; ++cut)
+    {
+        const auto cutText =
+            std::string(valid.begin() + std::min<long>(8, (long)cut), valid.begin() + (long)cut);
+        // Cut short with the length left as saved; and, as JUCE's LV2 wrapper hands over a short payload,
+        // at full length with zero bytes from the cut on.
+        restore(processor, Bytes(valid.begin(), valid.begin() + static_cast<long>(cut)));
+        ASSERT_EQ(liveValues(processor), before) << "block cut at " << cut << ", text \"" << cutText << '"';
+        if (cut >= 8)
+        {
+            auto zeroed = valid;
+            std::fill(zeroed.begin() + static_cast<long>(cut), zeroed.end(), 0);
+            restore(processor, zeroed);
+            ASSERT_EQ(liveValues(processor), before)
+                << "zeroed from " << cut << ", text \"" << cutText << '"';
+        }
+    }
+
+    restore(processor, valid);
+    EXPECT_EQ(liveValues(processor), liveValues(source));
+}
+
+TEST(SavedState, WholeDocumentsInOtherFormsAreStillRestored)
+{
+    struct Case
+    {
+        const char* text;
+        float volume; // every other parameter returns to its default
+    };
+    const Case cases[] = {
+        {"<PARAMS/>", 75.0f},
+        {"<params />", 75.0f},
+        {"<PARAMS ><PARAM id=\"volume\" value=\"20.0\"/></PARAMS >", 20.0f},
+        {"<PARAMS><PARAM id=\"volume\" value=\"21.0\" note=\"a>b</c\"/></PARAMS>", 21.0f},
+        {"<PARAMS><PARAM id=\"volume\" value=\"22.0\"></PARAM><!-- </PARAMS> --></PARAMS>", 22.0f},
+        {"<?xml version=\"1.0\"?><!-- saved --><PARAMS><PARAM id=\"volume\" value=\"23.0\"/></PARAMS>\n"
+         "<!-- end",
+         23.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        VessaSynthAudioProcessor processor;
+        setAllOffDefault(processor);
+        restore(processor, blockWithText(c.text));
+        for (const auto& entry : parameterTable)
+            EXPECT_EQ(live(processor, entry.id),
+                      juce::String(entry.id) == "volume" ? c.volume : entry.defaultValue)
+                << entry.id;
+    }
 }
 
 TEST(SavedState, RandomlyDamagedBlocksNeverCrashOrLeaveAParameterOutOfRange)
