@@ -4,7 +4,7 @@ set(VESSA_LV2_URI "https://vessasynth.example/plugins/vessa-synth")
 juce_add_plugin(VessaSynth
     PRODUCT_NAME "Vessa Synth"
     COMPANY_NAME "Vessa"
-    COMPANY_EMAIL "plugins@vessasynth.example"
+    COMPANY_EMAIL "mailto:plugins@vessasynth.example" # a URI: LV2 data reads a bare address as a file path
     COMPANY_WEBSITE "https://vessasynth.example"
     BUNDLE_ID "example.vessasynth.vessasynth"
     PLUGIN_MANUFACTURER_CODE Vssa

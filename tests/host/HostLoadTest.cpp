@@ -84,6 +84,12 @@ TEST_P(HostLoadTest, IsAStereoInstrumentNamedVessaSynth)
     EXPECT_EQ(instance->getChannelLayoutOfBus(false, 0), juce::AudioChannelSet::stereo());
 }
 
+// A bare address in LV2 data is a path relative to the bundle, which LV2 tools show as a file.
+TEST_P(HostLoadTest, GivesTheAuthorsAddressAsMail)
+{
+    EXPECT_EQ(PluginHost::authorAddress(formatName()), juce::String("mailto:plugins@vessasynth.example"));
+}
+
 TEST_P(HostLoadTest, ShowsTheThirtyParametersWithTheirDefaults)
 {
     const auto instance = PluginHost::get().load(formatName());

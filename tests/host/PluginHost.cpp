@@ -1,6 +1,7 @@
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/base/ipluginbase.h>
 
 namespace
 {
@@ -30,6 +31,34 @@ PluginHost::PluginHost()
 PluginHost::~PluginHost()
 {
     current = nullptr;
+}
+
+juce::String PluginHost::authorAddress(const juce::String& formatName)
+{
+    if (formatName == "LV2")
+    {
+        const auto data = juce::File(VESSA_LV2_BUNDLE).getChildFile("dsp.ttl").loadFileAsString();
+        return data.fromFirstOccurrenceOf("foaf:mbox <", false, false)
+            .upToFirstOccurrenceOf(">", false, false);
+    }
+
+    // Straight from the module's factory, as a VST3 host reads it.
+    juce::DynamicLibrary module;
+    const auto binary =
+        juce::File(VESSA_VST3_BUNDLE)
+            .getChildFile("Contents/x86_64-linux")
+            .getChildFile(juce::File(VESSA_VST3_BUNDLE).getFileNameWithoutExtension() + ".so");
+    if (!module.open(binary.getFullPathName()))
+        return {};
+    using GetFactory = Steinberg::IPluginFactory* (*)();
+    const auto getFactory = reinterpret_cast<GetFactory>(module.getFunction("GetPluginFactory"));
+    auto* factory = getFactory != nullptr ? getFactory() : nullptr;
+    if (factory == nullptr)
+        return {};
+    Steinberg::PFactoryInfo info;
+    const bool read = factory->getFactoryInfo(&info) == Steinberg::kResultOk;
+    factory->release();
+    return read ? juce::String(info.email) : juce::String();
 }
 
 PluginHost& PluginHost::get()

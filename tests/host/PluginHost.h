@@ -28,6 +28,10 @@ class PluginHost final
     std::unique_ptr<juce::AudioPluginInstance> load(const juce::String& formatName,
                                                     double sampleRate = 44100.0, int blockSize = 512);
 
+    /** The author's e-mail address as the format's own data hands it to hosts: the LV2 maintainer's
+        foaf:mbox, the VST3 factory information's e-mail. Empty when it can't be read. */
+    static juce::String authorAddress(const juce::String& formatName);
+
   private:
     juce::AudioPluginFormat* findFormat(const juce::String& formatName) const;
 
