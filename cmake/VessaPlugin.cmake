@@ -51,3 +51,8 @@ add_library(vessa_plugin_for_tests INTERFACE)
 target_link_libraries(vessa_plugin_for_tests INTERFACE VessaSynth juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 target_include_directories(vessa_plugin_for_tests INTERFACE $<TARGET_PROPERTY:VessaSynth,INCLUDE_DIRECTORIES>)
 target_compile_definitions(vessa_plugin_for_tests INTERFACE $<TARGET_PROPERTY:VessaSynth,COMPILE_DEFINITIONS>)
+
+# GCC 12 warns of a dangling pointer in JUCE 7.0.5's ListenerList, wrongly: the iterator it stores
+# takes itself off the list before it goes. Quiet for JUCE's own sources; our code keeps the warning.
+file(GLOB VESSA_JUCE_MODULE_SOURCES ${JUCE_MODULES_DIR}/*/*.cpp)
+set_source_files_properties(${VESSA_JUCE_MODULE_SOURCES} PROPERTIES COMPILE_OPTIONS -Wno-dangling-pointer)
