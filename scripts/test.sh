@@ -16,5 +16,11 @@ VESSA_TARGET=concurrency_tests scripts/build.sh build-tsan -DVESSA_SANITIZE=thre
     ctest --output-on-failure -R '^Concurrency' -j "$jobs")
 
 echo "== everything else: engine, processor, editor, and the built plug-ins in a test host"
-scripts/build.sh build
+# The build a newcomer runs must be quiet, so that a warning in our own code stands out.
+log="$(mktemp)"
+scripts/build.sh build 2>&1 | tee "$log"
+if grep -q "warning:" "$log"; then
+    echo "The build printed compiler warnings (above); it must build quietly." >&2
+    exit 1
+fi
 (cd build && xvfb-run -a -s "-screen 0 1280x800x24" ctest --output-on-failure -j "$jobs")
