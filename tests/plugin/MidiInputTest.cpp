@@ -1,9 +1,11 @@
 #include "MidiInput.h"
 #include "ParameterTable.h"
+#include "PluginTestSupport.h"
 #include "RenderHarness.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <map>
 #include <set>
 
@@ -72,29 +74,61 @@ struct BendCase
     float factor;
 };
 
-TEST(MidiInputPitchWheel, FactorForEachRange)
+/** True when all three generators of the oscillator already run at hz: copies of them retuned to hz play
+    exactly what copies left alone play. */
+bool soundsAt(const VeOsc& osc, double hz)
 {
+    auto saw = osc.saw, sawAtHz = osc.saw;
+    auto square = osc.square, squareAtHz = osc.square;
+    auto sine = osc.sine, sineAtHz = osc.sine;
+    sawAtHz.setFrequency(hz);
+    squareAtHz.setFrequency(hz);
+    sineAtHz.setFrequency(hz);
+    return sameOutput([&](double) { return saw.tick(); }, [&](double) { return sawAtHz.tick(); }) &&
+           sameOutput([&](double) { return square.tick(); }, [&](double) { return squareAtHz.tick(); }) &&
+           sameOutput([&](double) { return sine.tick(); }, [&](double) { return sineAtHz.tick(); });
+}
+
+TEST(MidiInputPitchWheel, FactorForEachRangeRetunesEveryOscillator)
+{
+    // The factors are 32-bit float results, compared exactly.
     const BendCase cases[] = {
         {0, 0, 0, 0.5f},       {8191, 0, 0, 0.99993896f},   {8192, 0, 0, 1.0f},  {16383, 0, 0, 1.9998779f},
-        {0, 1, 0, 0.8888889f}, {8191, 1, 127, 0.99998645f}, {8192, 1, 64, 1.0f}, {16383, 1, 1, 1.1249847f},
+        {0, 1, 0, 0.8888889f}, {8191, 1, 127, 0.99998641f}, {8192, 1, 64, 1.0f}, {16383, 1, 1, 1.1249847f},
         {0, 2, 0, 0.5f},       {16383, 2, 127, 1.9998779f},
     };
+    constexpr double heldHz = 440.0;        // note 81
+    constexpr double neverPlayedHz = 200.0; // an oscillator's frequency before its voice's first note
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << "wheel " << c.wheel << " after " << c.rangeSwitches << " range switches");
         RenderHarness h;
-        h.run({{0x90, 60, 100}});
+        h.run({{0x90, 81, 100}});
         for (int i = 0; i < c.rangeSwitches; ++i)
             h.run({{0xB0, 80, static_cast<juce::uint8>(c.switchValue)}});
-        h.run({{0xE7, static_cast<juce::uint8>(c.wheel & 0x7F), static_cast<juce::uint8>(c.wheel >> 7)}});
 
-        // Every voice oscillator, sounding or free, carries the factor; the LFOs keep theirs.
         const auto& synth = *h.processor.synth;
-        for (const auto* voice : synth.voices)
-            for (const auto* osc : voice->oscillators)
-                EXPECT_FLOAT_EQ(static_cast<float>(osc->pitchBend), c.factor);
+        const auto& held = *synth.voices.at(static_cast<std::size_t>(synth.currentVoice));
+        ASSERT_EQ(held.note, 81);
+        for (const auto* osc : held.oscillators)
+            ASSERT_TRUE(soundsAt(*osc, heldHz));
+
+        // A block of no samples: what the generators play next is what the walk left them with.
+        h.run({{0xE7, static_cast<juce::uint8>(c.wheel & 0x7F), static_cast<juce::uint8>(c.wheel >> 7)}}, 0);
+
+        // Every voice oscillator, sounding or free, carries the factor and sounds with it; the LFOs keep
+        // theirs.
+        for (std::size_t v = 0; v < synth.voices.size(); ++v)
+            for (std::size_t o = 0; o < held.oscillators.size(); ++o)
+            {
+                SCOPED_TRACE(testing::Message() << "voice " << v << ", oscillator " << o);
+                const auto& osc = *synth.voices[v]->oscillators.at(o);
+                EXPECT_EQ(osc.pitchBend, static_cast<double>(c.factor))
+                    << std::setprecision(17) << osc.pitchBend;
+                EXPECT_TRUE(soundsAt(osc, (synth.voices[v] == &held ? heldHz : neverPlayedHz) * c.factor));
+            }
         for (const auto* lfo : synth.lfos)
             EXPECT_EQ(lfo->pitchBend, 1.0);
     }
@@ -163,7 +197,7 @@ TEST(MidiInputControllers, TheWalkGoesOnAfterEveryController)
     EXPECT_EQ(h.parameter("reverbMix"), 0.0f);
 
     h.run({{0xE0, 0, 0}}); // the switch to the narrow range was not skipped either
-    EXPECT_FLOAT_EQ(static_cast<float>(h.processor.synth->voices[0]->oscillators[0]->pitchBend), 0.8888889f);
+    EXPECT_EQ(h.processor.synth->voices[0]->oscillators[0]->pitchBend, static_cast<double>(0.8888889f));
 }
 
 // Records which parameters were set through the host-notifying setter.

@@ -166,7 +166,6 @@ TEST(ParameterApplicationTest, ResultAtTheDefaults)
     EXPECT_EQ(rig.application.g_volumeFloat, 0.375);
     EXPECT_EQ(rig.application.g_stereoPan, 0.0);
     EXPECT_EQ(rig.application.g_sampleRecuder, 0);
-    EXPECT_EQ(static_cast<double>(90.0f / 101.0f), 0.8910890817642212);
 }
 
 TEST(ParameterApplicationTest, TheProcessorAppliesTheDefaultsToItsOwnEngine)
@@ -242,6 +241,7 @@ TEST(ParameterApplicationTest, EachRowConvertsAndReachesItsTarget)
          }},
         {"stereoTremeloDepth", 0, [](Rig& r) { EXPECT_EQ(r.synth.lfos.at(1)->volume, 0.0); }},
         {"stereoTremeloMix", 100, [](Rig& r) { EXPECT_EQ(r.application.g_stereoPan, 1.0); }},
+        {"stereoTremeloMix", 37, [](Rig& r) { EXPECT_EQ(r.application.g_stereoPan, 0.37); }},
         {"sustain", 33,
          [](Rig& r)
          {
@@ -250,6 +250,7 @@ TEST(ParameterApplicationTest, EachRowConvertsAndReachesItsTarget)
          }},
         {"volume", 100, [](Rig& r) { EXPECT_EQ(r.application.g_volumeFloat, 0.5); }},
         {"volume", 0, [](Rig& r) { EXPECT_EQ(r.application.g_volumeFloat, 0.0); }},
+        {"volume", 74, [](Rig& r) { EXPECT_EQ(r.application.g_volumeFloat, 0.37); }},
         {"sampleRecuder", 25, [](Rig& r) { EXPECT_EQ(r.application.g_sampleRecuder, 25); }},
     };
 
@@ -450,10 +451,6 @@ TEST(ParameterApplicationAtOtherRates, EchoTapsKeepTheirLengthInMilliseconds)
         setReal(processor, "delayTime", static_cast<float>(c.milliseconds));
         renderBlock(processor);
         EXPECT_EQ(tapsOf(*processor.synth), tapsFor(c.base));
-        if (c.rate != 44100.0)
-        {
-            EXPECT_EQ(c.base * 1000.0 / c.rate, c.milliseconds);
-        }
     }
 }
 
