@@ -99,7 +99,7 @@ TEST(BuiltInPresetDocuments, OneLineParamsDocumentsNamingEveryParameterOnce)
     {
         const auto& preset = builtInPresets()[index];
         SCOPED_TRACE(preset.name);
-        EXPECT_EQ(preset.name, expectedNames[index]);
+        EXPECT_EQ(preset.name, juce::String(expectedNames[index]));
         EXPECT_EQ(preset.document, expectedDocument((int)index));
         EXPECT_FALSE(preset.document.containsAnyOf("\r\n"));
         EXPECT_TRUE(
@@ -133,7 +133,7 @@ TEST_F(Presets, UpButtonWalksAllTenAndEachSetsAllThirtyParameters)
         const int index = step % 10; // ">" from 9 wraps to 0
         scatterParameters(processor->apvts);
         click("Preset Up Button");
-        EXPECT_EQ(button("Preset Label Button").getButtonText(), expectedNames[(size_t)index]);
+        EXPECT_EQ(button("Preset Label Button").getButtonText(), juce::String(expectedNames[(size_t)index]));
         expectPresetApplied(*processor, index);
     }
 }
@@ -162,7 +162,7 @@ TEST_F(Presets, FromAFreshEditorEachControlAppliesItsPreset)
         EXPECT_EQ(button("Preset Label Button").getButtonText(), "Presets");
         scatterParameters(processor->apvts);
         click(c.button);
-        EXPECT_EQ(button("Preset Label Button").getButtonText(), expectedNames[(size_t)c.index]);
+        EXPECT_EQ(button("Preset Label Button").getButtonText(), juce::String(expectedNames[(size_t)c.index]));
         expectPresetApplied(*processor, c.index);
     }
 }
