@@ -203,11 +203,11 @@ class KeyInputInAWindow : public EditorWindowFixture
   protected:
     void SetUp() override
     {
-        // The focus is set here as a person sets it, by clicking; the timer's own grab is the refresh
-        // timer's test. Stopped, it cannot grab before the window's focus event (which also brings the
-        // X server's key states) has come in.
+        // The test moves the focus itself, as clicks do; the timer's grab has a test of its own. Stopped,
+        // the timer cannot grab before the window's focus event (which also brings the X server's key
+        // states, and would wipe keys sent before it) has come in.
         editor->stopTimer();
-        showInAWindow();
+        ASSERT_NO_FATAL_FAILURE(showInAWindow());
         ASSERT_TRUE(pumpUntil([] { return juce::Component::getCurrentlyFocusedComponent() != nullptr; }));
     }
 

@@ -53,7 +53,7 @@ TEST_F(RefreshTimerInAWindow, KeyboardTakesTheFocusOnTheFirstTickItIsShowingAndN
     editor->timerCallback();
     EXPECT_FALSE(keyboard().hasKeyboardFocus(false)) << "the window is not showing, so no focus is taken";
 
-    showInAWindow();
+    ASSERT_NO_FATAL_FAILURE(showInAWindow());
     editor->timerCallback();
     EXPECT_TRUE(keyboard().hasKeyboardFocus(false)) << "the first tick with the window showing";
     pumpFor(200); // the window's focus event, and more ticks
