@@ -162,7 +162,8 @@ TEST_F(Presets, FromAFreshEditorEachControlAppliesItsPreset)
         EXPECT_EQ(button("Preset Label Button").getButtonText(), "Presets");
         scatterParameters(processor->apvts);
         click(c.button);
-        EXPECT_EQ(button("Preset Label Button").getButtonText(), juce::String(expectedNames[(size_t)c.index]));
+        EXPECT_EQ(button("Preset Label Button").getButtonText(),
+                  juce::String(expectedNames[(size_t)c.index]));
         expectPresetApplied(*processor, c.index);
     }
 }
