@@ -1,5 +1,8 @@
 #include "EditorFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace
 {
 using EditorSnapshot = EditorFixture;
@@ -61,12 +64,63 @@ TEST_F(EditorSnapshot, WholeWindowRendersToPngWithItsColours)
         expectColourNear(png, x, y, juce::Colour(k.colour), 8);
     }
 
-    // The titles: "Filter" in orange around y 48, left of x 440; the keyboard's white keys at the bottom.
-    bool orangeTitle = false;
-    for (int x = 376; x < 440 && !orangeTitle; ++x)
-        for (int y = 38; y < 58 && !orangeTitle; ++y)
-            orangeTitle = png.getPixelAt(x, y).getRed() > 200 && png.getPixelAt(x, y).getGreen() > 120 &&
-                          png.getPixelAt(x, y).getGreen() < 190 && png.getPixelAt(x, y).getBlue() < 60;
-    EXPECT_TRUE(orangeTitle);
-    EXPECT_GT(png.getPixelAt(25, 460).getBrightness(), 0.8f);
+    // Each title by its first letter, from its x on, at the height its band centres it (rows between the
+    // buttons above and the value boxes below). The white ADSR and Volume lie one pixel right of the dark
+    // ones that cover them: white shows only at their edges, the dark colours in the glyphs' bodies.
+    const struct
+    {
+        const char* text;
+        juce::uint32 colour;
+        int x;
+        int bandHeight;
+    } titles[] = {
+        {"ADSR", 0xffffffff, 875, 95},   {"Volume", 0xffffffff, 965, 95}, {"OSC 1", 0xffff0000, 72, 96},
+        {"OSC 2", 0xffff0000, 172, 96},  {"OSC 3", 0xffff0000, 272, 96},  {"Filter", 0xffffa500, 376, 96},
+        {"Delay", 0xffffff00, 471, 96},  {"Reverb", 0xff32cd32, 569, 96}, {"Tremelo", 0xff1e90ff, 661, 96},
+        {"Stereo", 0xff1e90ff, 771, 96}, {"ADSR", 0xff663399, 874, 96},   {"Volume", 0xff4b0082, 964, 96},
+    };
+    const auto isInk = [&](int x, int y)
+    {
+        const auto pixel = png.getPixelAt(x, y);
+        return std::max({pixel.getRed(), pixel.getGreen(), pixel.getBlue()}) >= 64;
+    };
+    const auto isColour = [&](int x, int y, juce::Colour expected)
+    {
+        const auto pixel = png.getPixelAt(x, y);
+        return std::abs(pixel.getRed() - expected.getRed()) <= 3 &&
+               std::abs(pixel.getGreen() - expected.getGreen()) <= 3 &&
+               std::abs(pixel.getBlue() - expected.getBlue()) <= 3;
+    };
+    for (const auto& title : titles)
+    {
+        SCOPED_TRACE(juce::String(title.text) + " at " + juce::String(title.x));
+        const juce::Colour colour(title.colour);
+        const bool white = colour == juce::Colours::white;
+        const int firstRow = 36, endRow = 60;
+
+        bool colourSeen = false, inkLeftOfX = false;
+        int topInk = endRow, bottomInk = firstRow - 1;
+        for (int y = firstRow; y < endRow; ++y)
+        {
+            for (int x = title.x - 6; x < title.x; ++x)
+                inkLeftOfX = inkLeftOfX || isInk(x, y);
+            for (int x = title.x; x < title.x + (white ? 8 : 4); ++x)
+                colourSeen = colourSeen || isColour(x, y, colour);
+            for (int x = title.x; x < title.x + 10; ++x)
+            {
+                if (isInk(x, y))
+                {
+                    topInk = std::min(topInk, y);
+                    bottomInk = std::max(bottomInk, y);
+                }
+            }
+        }
+        EXPECT_TRUE(colourSeen) << "its colour in its first letter";
+        if (!white) // the white ones start under the dark ones, a pixel to their left
+        {
+            EXPECT_FALSE(inkLeftOfX) << "nothing drawn just left of its x";
+            EXPECT_NEAR((topInk + bottomInk) / 2.0, title.bandHeight / 2.0, 1.5) << "centred in its band";
+        }
+    }
+    EXPECT_GT(png.getPixelAt(25, 460).getBrightness(), 0.8f); // the keyboard's white keys at the bottom
 }

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorWindow.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ juce::KeyPress typed(juce::juce_wchar character)
 
 class KeyInput : public EditorFixture
 {
-protected:
+  protected:
     bool press(juce::juce_wchar character) { return editor->keyPressed(typed(character), editor.get()); }
     void pressArrow(int keyCode) { editor->keyPressed(juce::KeyPress(keyCode), editor.get()); }
     // In a test no key is physically down, so every held character is seen up.
@@ -190,4 +191,73 @@ TEST_F(KeyInput, KeyboardStateNotesPlayAtVelocityTimes127)
         editor->handleNoteOff(nullptr, 1, 64, 0.0f);
         EXPECT_TRUE(renderAndReadNotes().empty());
     }
+}
+
+namespace
+{
+/** Keys typed into the editor's window: the framework routes them by the focus, through the key listener
+    and the focus wish that the editor's constructor sets up, and a release asks the framework's own
+    key-state table which keys are still down. */
+class KeyInputInAWindow : public EditorWindowFixture
+{
+  protected:
+    void SetUp() override
+    {
+        // The test moves the focus itself, as clicks do; the timer's grab has a test of its own. Stopped,
+        // the timer cannot grab before the window's focus event (which also brings the X server's key
+        // states, and would wipe keys sent before it) has come in.
+        editor->stopTimer();
+        ASSERT_NO_FATAL_FAILURE(showInAWindow());
+        ASSERT_TRUE(pumpUntil([] { return juce::Component::getCurrentlyFocusedComponent() != nullptr; }));
+    }
+
+    bool pumpUntilNotes(const std::vector<int>& expected)
+    {
+        std::vector<int> notes;
+        const bool reached = pumpUntil(
+            [&]
+            {
+                notes = renderAndReadNotes();
+                return notes == expected;
+            });
+        if (!reached)
+        {
+            ADD_FAILURE() << "notes sounding: " << ::testing::PrintToString(notes)
+                          << ", expected: " << ::testing::PrintToString(expected);
+        }
+        return reached;
+    }
+};
+} // namespace
+
+TEST_F(KeyInputInAWindow, KeysReachTheEditorThroughTheFocusAndAreReleasedWhenSeenUp)
+{
+    // With the on-screen keyboard focused (as the timer or a click on it leaves it), it takes its own keys;
+    // the others pass on to its parent, the editor, through the editor's key listener.
+    keyboard().grabKeyboardFocus();
+    ASSERT_TRUE(keyboard().hasKeyboardFocus(false));
+    sendKey('z', true);
+    ASSERT_TRUE(pumpUntilNotes({60}));
+    EXPECT_EQ(velocityOf(60), 127) << "the on-screen keyboard's own key";
+    sendKey(',', true);
+    ASSERT_TRUE(pumpUntilNotes({60, 72}));
+    EXPECT_EQ(velocityOf(72), 126) << "the editor's map";
+    sendKey(',', false);
+    EXPECT_TRUE(pumpUntilNotes({60})) << "released: the editor stops its note";
+    sendKey('z', false);
+    EXPECT_TRUE(pumpUntilNotes({}));
+
+    // A click on the editor's background gives the editor the focus, which it wants; then every key plays
+    // through its map, and a release stops only the notes of keys no longer down.
+    sendClick({20, 200});
+    ASSERT_TRUE(pumpUntil([this] { return editor->hasKeyboardFocus(false); }));
+    sendKey('z', true);
+    ASSERT_TRUE(pumpUntilNotes({60}));
+    EXPECT_EQ(velocityOf(60), 126) << "the editor's map, not the on-screen keyboard";
+    sendKey('.', true);
+    ASSERT_TRUE(pumpUntilNotes({60, 74}));
+    sendKey('.', false);
+    EXPECT_TRUE(pumpUntilNotes({60})) << "'z' is still down, so its note goes on";
+    sendKey('z', false);
+    EXPECT_TRUE(pumpUntilNotes({}));
 }

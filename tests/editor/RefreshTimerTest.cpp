@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "EditorWindow.h"
 #include "WaveformLogoComponent.h"
 
 namespace
@@ -26,7 +27,6 @@ TEST_F(RefreshTimer, TickInSilenceCentresTheLogos)
     EXPECT_EQ(children[8]->getBounds().getCentre(), juce::Point<int>(550, 22));
     EXPECT_EQ(children[9]->getBounds().getCentre(), juce::Point<int>(550, 22));
     EXPECT_EQ(children[7]->getBounds().getCentre(), juce::Point<int>(550, 22));
-    EXPECT_FALSE(keyboard().hasKeyboardFocus(false)) << "the window is not showing, so no focus is taken";
 }
 
 TEST_F(RefreshTimer, TickShowsTheLastBlockWhileThereIsSound)
@@ -41,4 +41,27 @@ TEST_F(RefreshTimer, TickShowsTheLastBlockWhileThereIsSound)
     ASSERT_GT(processor->outputLevel.load(), 0.002f);
     editor->timerCallback();
     EXPECT_TRUE(hasVisibleLine(*waveform, 150));
+}
+
+namespace
+{
+using RefreshTimerInAWindow = EditorWindowFixture;
+} // namespace
+
+TEST_F(RefreshTimerInAWindow, KeyboardTakesTheFocusOnTheFirstTickItIsShowingAndNeverAgain)
+{
+    editor->timerCallback();
+    EXPECT_FALSE(keyboard().hasKeyboardFocus(false)) << "the window is not showing, so no focus is taken";
+
+    ASSERT_NO_FATAL_FAILURE(showInAWindow());
+    editor->timerCallback();
+    EXPECT_TRUE(keyboard().hasKeyboardFocus(false)) << "the first tick with the window showing";
+    pumpFor(200); // the window's focus event, and more ticks
+    EXPECT_TRUE(keyboard().hasKeyboardFocus(false)) << "held until something else takes it";
+
+    sendClick({20, 200}); // the editor's background takes the focus
+    ASSERT_TRUE(pumpUntil([this] { return editor->hasKeyboardFocus(false); }));
+    editor->timerCallback();
+    pumpFor(200); // and the timer's own ticks
+    EXPECT_TRUE(editor->hasKeyboardFocus(false)) << "a later tick does not take the focus back";
 }
