@@ -80,30 +80,30 @@ void EditorWindowFixture::pumpFor(int milliseconds)
 
 void EditorWindowFixture::sendKey(juce::juce_wchar character, bool down)
 {
-    const auto window = (Window)windowHandle();
+    const auto target = (Window)windowHandle();
     XKeyEvent event{};
     event.type = down ? KeyPress : KeyRelease;
     event.display = x->display;
-    event.window = window;
+    event.window = target;
     event.root = DefaultRootWindow(x->display);
     event.time = x->time += 10;
     event.x = event.y = event.x_root = event.y_root = 1;
     event.keycode = XKeysymToKeycode(x->display, (KeySym)character); // Latin-1 keysyms are the characters
     event.same_screen = True;
     ASSERT_NE(event.keycode, 0u) << "no key types " << (int)character;
-    XSendEvent(x->display, window, False, down ? KeyPressMask : KeyReleaseMask, (XEvent*)&event);
+    XSendEvent(x->display, target, False, down ? KeyPressMask : KeyReleaseMask, (XEvent*)&event);
     XSync(x->display, False);
 }
 
 void EditorWindowFixture::sendClick(juce::Point<int> where)
 {
-    const auto window = (Window)windowHandle();
+    const auto target = (Window)windowHandle();
     for (const bool down : {true, false})
     {
         XButtonEvent event{};
         event.type = down ? ButtonPress : ButtonRelease;
         event.display = x->display;
-        event.window = window;
+        event.window = target;
         event.root = DefaultRootWindow(x->display);
         event.time = x->time += 10;
         event.x = event.x_root = where.x;
@@ -111,7 +111,7 @@ void EditorWindowFixture::sendClick(juce::Point<int> where)
         event.state = down ? 0 : Button1Mask;
         event.button = Button1;
         event.same_screen = True;
-        XSendEvent(x->display, window, False, down ? ButtonPressMask : ButtonReleaseMask, (XEvent*)&event);
+        XSendEvent(x->display, target, False, down ? ButtonPressMask : ButtonReleaseMask, (XEvent*)&event);
         XSync(x->display, False);
     }
 }
