@@ -47,6 +47,29 @@ inline VeOsc& constantVoice(VeSynth& synth, int voiceIndex, double value, int ve
     return osc;
 }
 
+/** Feeds every reverb, not only the selected one, for longer than its longest delay line (N-Rev's, about
+    4130 samples at 44100), so that each line holds sound. */
+inline void fillReverbs(VeSynth& synth)
+{
+    for (int n = 0; n < 5000; ++n)
+    {
+        synth.prcRev.tick(0.5);
+        synth.jcRev.tick(0.5);
+        synth.nRev.tick(0.5);
+        synth.freeVerb.tick(0.5, 0.0);
+    }
+}
+
+/** Whether all four reverbs, fed nothing, return exact zeros for longer than their longest line. */
+inline bool reverbsStaySilent(VeSynth& synth)
+{
+    bool silent = true;
+    for (int n = 0; n < 5000; ++n)
+        silent = silent && synth.prcRev.tick(0.0) == 0.0 && synth.jcRev.tick(0.0) == 0.0 &&
+                 synth.nRev.tick(0.0) == 0.0 && synth.freeVerb.tick(0.0, 0.0) == 0.0;
+    return silent;
+}
+
 inline std::vector<float> render(VeSynth& synth, int samples)
 {
     std::vector<float> out(static_cast<std::size_t>(samples));

@@ -351,4 +351,9 @@ TEST(Render, RenderingAndTheEngineOperationsAllocateNothing)
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_NE(checksum, 0.0);
+
+    // The counter sees STK's buffers, which come from malloc rather than operator new.
+    AllocationCounter counter;
+    synth.echoes[0].setMaximumDelay(441001);
+    EXPECT_GT(counter.count(), 0u);
 }

@@ -5,29 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
-void fillReverbs(VeSynth& synth)
-{
-    for (int n = 0; n < 300; ++n)
-    {
-        synth.prcRev.tick(0.5);
-        synth.jcRev.tick(0.5);
-        synth.nRev.tick(0.5);
-        synth.freeVerb.tick(0.5, 0.0);
-    }
-}
-
-bool allReverbsSilent(VeSynth& synth)
-{
-    bool silent = true;
-    for (int n = 0; n < 3000; ++n)
-        silent = silent && synth.prcRev.tick(0.0) == 0.0 && synth.jcRev.tick(0.0) == 0.0 &&
-                 synth.nRev.tick(0.0) == 0.0 && synth.freeVerb.tick(0.0, 0.0) == 0.0;
-    return silent;
-}
-} // namespace
-
 TEST(Settings, SetReverbTypeStoresAnyIntAndClearsAllFourReverbsEvenForTheSameType)
 {
     for (int type : {2, 0, 1, 3, 7, -1})
@@ -37,7 +14,7 @@ TEST(Settings, SetReverbTypeStoresAnyIntAndClearsAllFourReverbsEvenForTheSameTyp
         fillReverbs(synth);
         synth.setReverbType(type);
         EXPECT_EQ(synth.reverbType, type);
-        EXPECT_TRUE(allReverbsSilent(synth));
+        EXPECT_TRUE(reverbsStaySilent(synth));
     }
 }
 
