@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <stk/Stk.h>
+#include <string>
 #include <vector>
 
 /** Puts STK back at 44100 samples per second when a test that changed the rate ends, however it ends. */
@@ -60,14 +61,19 @@ inline void fillReverbs(VeSynth& synth)
     }
 }
 
-/** Whether all four reverbs, fed nothing, return exact zeros for longer than their longest line. */
-inline bool reverbsStaySilent(VeSynth& synth)
+/** The reverbs that, fed nothing, still give out anything but exact zeros within a span longer than their
+    longest line; empty when all four are silent. */
+inline std::string reverbsStillSounding(VeSynth& synth)
 {
-    bool silent = true;
-    for (int n = 0; n < 5000; ++n)
-        silent = silent && synth.prcRev.tick(0.0) == 0.0 && synth.jcRev.tick(0.0) == 0.0 &&
-                 synth.nRev.tick(0.0) == 0.0 && synth.freeVerb.tick(0.0, 0.0) == 0.0;
-    return silent;
+    bool prc = false, jc = false, n = false, free = false;
+    for (int i = 0; i < 5000; ++i)
+    {
+        prc = synth.prcRev.tick(0.0) != 0.0 || prc;
+        jc = synth.jcRev.tick(0.0) != 0.0 || jc;
+        n = synth.nRev.tick(0.0) != 0.0 || n;
+        free = synth.freeVerb.tick(0.0, 0.0) != 0.0 || free;
+    }
+    return std::string(prc ? " prcRev" : "") + (jc ? " jcRev" : "") + (n ? " nRev" : "") + (free ? " freeVerb" : "");
 }
 
 inline std::vector<float> render(VeSynth& synth, int samples)

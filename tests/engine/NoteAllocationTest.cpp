@@ -13,15 +13,21 @@ std::vector<int> notesOf(const VeSynth& synth)
     return notes;
 }
 
-/** Each oscillator of a voice plays another generator, so that every kind advances, and the filter
-    and tremolo are half wet, so that their memory and phase are heard. */
-void hearEveryGeneratorAndTheFilter(VeSynth& synth)
+/** Renders `samples` samples in three parts with the filter and the tremolo half wet, so that their
+    memory and phase are heard. In each part the three oscillators of a voice play three different
+    generators, so every generator advances, and each oscillator ends on another one. */
+void playEveryGenerator(VeSynth& synth, int samples)
 {
-    for (VeVoice* voice : synth.voices)
-        for (int j = 0; j < voice->nOscillators; ++j)
-            voice->oscillators.at(j)->waveform = j + 1;
     synth.filterMix = 0.5;
     synth.tremeloMix = 0.5;
+    for (int part = 0; part < 3; ++part)
+    {
+        for (VeVoice* voice : synth.voices)
+            for (int j = 0; j < voice->nOscillators; ++j)
+                voice->oscillators.at(j)->waveform = (j + part) % 3 + 1;
+        for (int n = 0; n < samples / 3; ++n)
+            synth.tick();
+    }
 }
 
 /** A release taken by hand: what noteOff and allNotesOff do to one voice. */
@@ -107,12 +113,10 @@ TEST(NoteAllocation, TheSameNoteTwiceSoundsOnTwoVoicesAndOneNoteOffReleasesBoth)
     VeSynth synth, twin;
     for (VeSynth* engine : {&synth, &twin})
     {
-        hearEveryGeneratorAndTheFilter(*engine);
         engine->noteOn(64, 90);
         engine->noteOn(64, 91);
         engine->noteOn(67, 92);
-        for (int n = 0; n < 300; ++n) // still within the attack
-            engine->tick();
+        playEveryGenerator(*engine, 300); // still within the attack
     }
     EXPECT_EQ(notesOf(synth), (std::vector<int>{-1, 64, 64, 67, -1, -1, -1, -1}));
 
@@ -210,13 +214,11 @@ TEST(NoteAllocation, AllNotesOffReleasesEveryVoiceAndEmptiesTheReverbsButNotTheE
     VeSynth synth, twin;
     for (VeSynth* engine : {&synth, &twin})
     {
-        hearEveryGeneratorAndTheFilter(*engine);
         for (int k = 0; k < 5; ++k)
             engine->noteOn(50 + k, 100);
         engine->echoes[0].setDelay(3000);
         engine->delayMix = 1.0;
-        for (int n = 0; n < 2000; ++n)
-            engine->tick();
+        playEveryGenerator(*engine, 2000);
     }
     fillReverbs(synth);
     const int current = synth.currentVoice;
@@ -228,7 +230,7 @@ TEST(NoteAllocation, AllNotesOffReleasesEveryVoiceAndEmptiesTheReverbsButNotTheE
         EXPECT_EQ(voice->envelope.getState(), stk::ADSR::RELEASE);
     EXPECT_EQ(synth.currentVoice, current);
     EXPECT_EQ(synth.lfos.at(0)->baseFrequency, lfoBase);
-    EXPECT_TRUE(reverbsStaySilent(synth));
+    EXPECT_EQ(reverbsStillSounding(synth), "");
 
     // Unit 0 still returns, 3000 samples late, what entered it before the call.
     bool repeats = false;

@@ -14,7 +14,7 @@ TEST(Settings, SetReverbTypeStoresAnyIntAndClearsAllFourReverbsEvenForTheSameTyp
         fillReverbs(synth);
         synth.setReverbType(type);
         EXPECT_EQ(synth.reverbType, type);
-        EXPECT_TRUE(reverbsStaySilent(synth));
+        EXPECT_EQ(reverbsStillSounding(synth), "");
     }
 }
 
