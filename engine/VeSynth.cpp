@@ -40,6 +40,39 @@ struct FreeVerbTables : stk::FreeVerb
     }
 };
 
+// STK's JCRev::clear and FreeVerb::clear empty the delay lines but leave the low-pass filter inside each
+// comb holding its last output, which the comb feeds back: a reverb that held sound would keep a faint
+// tail after being cleared. These empty those filters too.
+struct JCRevMemory : stk::JCRev
+{
+    static void clear(stk::JCRev& reverb)
+    {
+        reverb.clear();
+        for (stk::OnePole& filter : reverb.*(&JCRevMemory::combFilters_))
+            filter.clear();
+    }
+};
+
+struct FreeVerbMemory : stk::FreeVerb
+{
+    static void clear(stk::FreeVerb& reverb)
+    {
+        reverb.clear();
+        using Filters = stk::OnePole(stk::FreeVerb::*)[nCombs]; // one side's filters
+        for (Filters side : {&FreeVerbMemory::combLPL_, &FreeVerbMemory::combLPR_})
+            for (stk::OnePole& filter : reverb.*side)
+                filter.clear();
+    }
+};
+
+void clearReverbs(VeSynth& synth)
+{
+    synth.prcRev.clear();
+    JCRevMemory::clear(synth.jcRev);
+    synth.nRev.clear();
+    FreeVerbMemory::clear(synth.freeVerb);
+}
+
 std::unique_lock<std::mutex> lockForBuilding()
 {
     std::unique_lock<std::mutex> lock(VeRateGuard::structureMutex());
@@ -170,19 +203,13 @@ void VeSynth::allNotesOff()
         voice.note = -1;
         voice.envelope.keyOff();
     }
-    prcRev.clear();
-    jcRev.clear();
-    nRev.clear();
-    freeVerb.clear();
+    clearReverbs(*this);
 }
 
 void VeSynth::setReverbType(int type)
 {
     reverbType = type;
-    prcRev.clear();
-    jcRev.clear();
-    nRev.clear();
-    freeVerb.clear();
+    clearReverbs(*this);
 }
 
 void VeSynth::setReverbSize(double size)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <stk/Stk.h>
+#include <string>
 #include <vector>
 
 /** Puts STK back at 44100 samples per second when a test that changed the rate ends, however it ends. */
@@ -45,6 +46,34 @@ inline VeOsc& constantVoice(VeSynth& synth, int voiceIndex, double value, int ve
     voice.envelope.setValue(1.0);
     voice.velocity = velocity;
     return osc;
+}
+
+/** Feeds every reverb, not only the selected one, for longer than its longest delay line (N-Rev's, about
+    4130 samples at 44100), so that each line holds sound. */
+inline void fillReverbs(VeSynth& synth)
+{
+    for (int n = 0; n < 5000; ++n)
+    {
+        synth.prcRev.tick(0.5);
+        synth.jcRev.tick(0.5);
+        synth.nRev.tick(0.5);
+        synth.freeVerb.tick(0.5, 0.0);
+    }
+}
+
+/** The reverbs that, fed nothing, still give out anything but exact zeros within a span longer than their
+    longest line; empty when all four are silent. */
+inline std::string reverbsStillSounding(VeSynth& synth)
+{
+    bool prc = false, jc = false, n = false, free = false;
+    for (int i = 0; i < 5000; ++i)
+    {
+        prc = synth.prcRev.tick(0.0) != 0.0 || prc;
+        jc = synth.jcRev.tick(0.0) != 0.0 || jc;
+        n = synth.nRev.tick(0.0) != 0.0 || n;
+        free = synth.freeVerb.tick(0.0, 0.0) != 0.0 || free;
+    }
+    return std::string(prc ? " prcRev" : "") + (jc ? " jcRev" : "") + (n ? " nRev" : "") + (free ? " freeVerb" : "");
 }
 
 inline std::vector<float> render(VeSynth& synth, int samples)

@@ -12,6 +12,50 @@ std::vector<int> notesOf(const VeSynth& synth)
         notes.push_back(voice->note);
     return notes;
 }
+
+/** Renders `samples` samples in three parts with the filter and the tremolo half wet, so that their
+    memory and phase are heard. In each part the three oscillators of a voice play three different
+    generators, so every generator advances, and each oscillator ends on another one. */
+void playEveryGenerator(VeSynth& synth, int samples)
+{
+    synth.filterMix = 0.5;
+    synth.tremeloMix = 0.5;
+    for (int part = 0; part < 3; ++part)
+    {
+        for (VeVoice* voice : synth.voices)
+            for (int j = 0; j < voice->nOscillators; ++j)
+                voice->oscillators.at(j)->waveform = (j + part) % 3 + 1;
+        for (int n = 0; n < samples / 3; ++n)
+            synth.tick();
+    }
+}
+
+/** A release taken by hand: what noteOff and allNotesOff do to one voice. */
+void releaseByHand(VeVoice& voice)
+{
+    voice.note = -1;
+    voice.envelope.keyOff();
+}
+
+/** Twin engines with the same history go on identically: in the render (voices, filter, echoes,
+    reverb, tremolo) and in every generator of every voice, whether the render plays it or not. */
+void expectTheSameFromHereOn(VeSynth& engine, VeSynth& twin)
+{
+    for (int n = 0; n < 4000; ++n)
+        ASSERT_EQ(engine.tick(), twin.tick()) << "sample " << n;
+    for (int v = 0; v < engine.nVoices; ++v)
+        for (int j = 0; j < 3; ++j)
+        {
+            VeOsc& osc = *engine.voices.at(v)->oscillators.at(j);
+            VeOsc& other = *twin.voices.at(v)->oscillators.at(j);
+            for (int n = 0; n < 200; ++n)
+            {
+                ASSERT_EQ(osc.saw.tick(), other.saw.tick()) << "voice " << v << ", oscillator " << j;
+                ASSERT_EQ(osc.square.tick(), other.square.tick()) << "voice " << v << ", oscillator " << j;
+                ASSERT_EQ(osc.sine.tick(), other.sine.tick()) << "voice " << v << ", oscillator " << j;
+            }
+        }
+}
 } // namespace
 
 TEST(NoteAllocation, FreshEngineTakesVoicesOneToSevenThenZeroAndDropsTheNinthNote)
@@ -62,12 +106,18 @@ TEST(NoteAllocation, DroppedNoteMovesCurrentVoiceByFourAndTheNextSearchStartsAft
     }
 }
 
+// The twin releases the two voices by hand; from then on both engines must sound alike, so noteOff
+// touches neither the filter's memory nor any oscillator's phase.
 TEST(NoteAllocation, TheSameNoteTwiceSoundsOnTwoVoicesAndOneNoteOffReleasesBoth)
 {
-    VeSynth synth;
-    synth.noteOn(64, 90);
-    synth.noteOn(64, 91);
-    synth.noteOn(67, 92);
+    VeSynth synth, twin;
+    for (VeSynth* engine : {&synth, &twin})
+    {
+        engine->noteOn(64, 90);
+        engine->noteOn(64, 91);
+        engine->noteOn(67, 92);
+        playEveryGenerator(*engine, 300); // still within the attack
+    }
     EXPECT_EQ(notesOf(synth), (std::vector<int>{-1, 64, 64, 67, -1, -1, -1, -1}));
 
     synth.noteOff(65); // not sounding: nothing changes
@@ -80,9 +130,11 @@ TEST(NoteAllocation, TheSameNoteTwiceSoundsOnTwoVoicesAndOneNoteOffReleasesBoth)
     {
         EXPECT_EQ(synth.voices.at(v)->envelope.getState(), stk::ADSR::RELEASE);
         EXPECT_EQ(synth.voices.at(v)->velocity, 89 + v) << "velocity is left as it was";
+        releaseByHand(*twin.voices.at(v));
     }
     EXPECT_EQ(synth.voices.at(3)->envelope.getState(), stk::ADSR::ATTACK);
     EXPECT_EQ(synth.currentVoice, 3);
+    expectTheSameFromHereOn(synth, twin);
 }
 
 TEST(NoteAllocation, NoteFrequencyIsEqualTemperedFromNote81At440HzRoundedToFloat)
@@ -155,22 +207,20 @@ TEST(NoteAllocation, AVoiceTakenOverWhileReleasingContinuesFromItsLevel)
     EXPECT_LT(voice.envelope.lastOut(), level + 0.01) << "the attack starts from the level reached";
 }
 
+// The twin is released by hand; from then on both engines must sound alike, so allNotesOff touches
+// neither the echoes nor the filter's memory nor any oscillator's phase.
 TEST(NoteAllocation, AllNotesOffReleasesEveryVoiceAndEmptiesTheReverbsButNotTheEchoes)
 {
-    VeSynth synth;
-    for (int k = 0; k < 5; ++k)
-        synth.noteOn(50 + k, 100);
-    synth.echoes[0].setDelay(3000);
-    synth.delayMix = 1.0;
-    for (int n = 0; n < 2000; ++n)
-        synth.tick();
-    // Fill every reverb, not only the selected one.
-    for (int n = 0; n < 500; ++n)
+    VeSynth synth, twin;
+    for (VeSynth* engine : {&synth, &twin})
     {
-        synth.prcRev.tick(0.3);
-        synth.jcRev.tick(0.3);
-        synth.freeVerb.tick(0.3, 0.0);
+        for (int k = 0; k < 5; ++k)
+            engine->noteOn(50 + k, 100);
+        engine->echoes[0].setDelay(3000);
+        engine->delayMix = 1.0;
+        playEveryGenerator(*engine, 2000);
     }
+    fillReverbs(synth);
     const int current = synth.currentVoice;
     const double lfoBase = synth.lfos.at(0)->baseFrequency;
 
@@ -180,14 +230,21 @@ TEST(NoteAllocation, AllNotesOffReleasesEveryVoiceAndEmptiesTheReverbsButNotTheE
         EXPECT_EQ(voice->envelope.getState(), stk::ADSR::RELEASE);
     EXPECT_EQ(synth.currentVoice, current);
     EXPECT_EQ(synth.lfos.at(0)->baseFrequency, lfoBase);
-    EXPECT_EQ(synth.prcRev.tick(0.0), 0.0);
-    EXPECT_EQ(synth.jcRev.tick(0.0), 0.0);
-    EXPECT_EQ(synth.nRev.tick(0.0), 0.0);
-    EXPECT_EQ(synth.freeVerb.tick(0.0, 0.0), 0.0);
+    EXPECT_EQ(reverbsStillSounding(synth), "");
 
     // Unit 0 still returns, 3000 samples late, what entered it before the call.
     bool repeats = false;
     for (int n = 0; n < 2500; ++n)
-        repeats = repeats || synth.echoes[0].tick(0.0) != 0.0;
+    {
+        const bool heard = synth.echoes[0].tick(0.0) != 0.0;
+        repeats = repeats || heard;
+        twin.echoes[0].tick(0.0);
+    }
     EXPECT_TRUE(repeats);
+
+    for (VeVoice* voice : twin.voices)
+        releaseByHand(*voice);
+    // The reverbs were checked above; unheard from here on, they cannot tell the twins apart.
+    synth.reverbMix = twin.reverbMix = 0.0;
+    expectTheSameFromHereOn(synth, twin);
 }

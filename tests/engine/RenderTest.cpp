@@ -37,26 +37,29 @@ TEST(Render, FreshEngineRendersExactZerosWhateverItsMixesAndReverb)
 }
 
 // An impulse of 1.0 through the real wiring of VeSynth::tick: one voice held at 1.0 for one sample,
-// delays d, 2d, 3d, 4d, delayMix 1 and every other mix 0.
+// delays d, 2d, 3d, 4d, delayMix 1 and every other mix 0. The echo units tick whatever delayMix: an
+// impulse that enters while it is 0 still repeats once it is raised.
 TEST(Render, EchoNetworkImpulseResponses)
 {
     constexpr int d = 7;
     struct Case
     {
         double fb;
+        double mixAtImpulse;
         std::map<int, float> repeats; // sample -> value; every other sample is 0
     };
     const Case cases[] = {
-        {1.0, {{0, 2.0f}, {d, 0.75f}, {2 * d, 0.75f}, {3 * d, 0.5f}, {4 * d, 0.75f}, {5 * d, 0.25f}}},
-        {0.5, {{0, 0.96875f}, {d, 0.5625f}, {2 * d, 0.28125f}, {3 * d, 0.09375f}, {4 * d, 0.1875f}, {5 * d, 0.03125f}}},
-        {0.0, {{0, 0.5f}, {d, 0.5f}}},
+        {1.0, 1.0, {{0, 2.0f}, {d, 0.75f}, {2 * d, 0.75f}, {3 * d, 0.5f}, {4 * d, 0.75f}, {5 * d, 0.25f}}},
+        {0.5, 1.0, {{0, 0.96875f}, {d, 0.5625f}, {2 * d, 0.28125f}, {3 * d, 0.09375f}, {4 * d, 0.1875f}, {5 * d, 0.03125f}}},
+        {0.0, 1.0, {{0, 0.5f}, {d, 0.5f}}},
+        {1.0, 0.0, {{0, 1.0f}, {d, 0.75f}, {2 * d, 0.75f}, {3 * d, 0.5f}, {4 * d, 0.75f}, {5 * d, 0.25f}}},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.fb);
+        SCOPED_TRACE(std::to_string(c.fb) + ", mix at the impulse " + std::to_string(c.mixAtImpulse));
         VeSynth synth;
         dryMixes(synth);
-        synth.delayMix = 1.0;
+        synth.delayMix = c.mixAtImpulse;
         synth.delayFeedback = c.fb;
         for (unsigned long k = 0; k < 4; ++k)
             synth.echoes[k].setDelay(d * (k + 1));
@@ -64,6 +67,7 @@ TEST(Render, EchoNetworkImpulseResponses)
 
         std::vector<float> out{synth.tick()};
         impulse.volume = 0.0;
+        synth.delayMix = 1.0;
         for (int n = 1; n < 12 * d; ++n)
             out.push_back(synth.tick());
 
@@ -121,23 +125,37 @@ TEST(Render, VoiceSumsItsOscillatorsTimesGainTimesEnvelope)
     EXPECT_EQ(synth.tick(), static_cast<float>((0.625 * g) * 0.5));
 }
 
+// The filter ticks whatever filterMix: what it took in while the mix was 0 rings on once the mix is
+// raised. Halfway through, the source stops and the mix takes its second value.
 TEST(Render, FilterStageBlendsByFilterMix)
 {
-    for (double mix : {0.0, 0.5, 1.0})
+    const std::pair<double, double> mixes[] = {{0.0, 0.0}, {0.5, 0.5}, {1.0, 1.0}, {0.0, 1.0}};
+    for (const auto& [before, after] : mixes)
     {
-        SCOPED_TRACE(mix);
+        SCOPED_TRACE(std::to_string(before) + " then " + std::to_string(after));
         VeSynth synth;
         dryMixes(synth);
-        synth.filterMix = mix;
-        constantVoice(synth, 0, 1.0, 127);
+        synth.filterMix = before;
+        VeOsc& source = constantVoice(synth, 0, 1.0, 127);
         stk::BiQuad reference;
         reference.setResonance(440.0, 0.98, true);
         for (int n = 0; n < 3000; ++n)
-            ASSERT_EQ(synth.tick(), static_cast<float>(mix * reference.tick(1.0) + (1 - mix) * 1.0)) << n;
+        {
+            if (n == 1500)
+            {
+                source.volume = 0.0;
+                synth.filterMix = after;
+            }
+            const double x = n < 1500 ? 1.0 : 0.0;
+            const double mix = n < 1500 ? before : after;
+            ASSERT_EQ(synth.tick(), static_cast<float>(mix * reference.tick(x) + (1 - mix) * x)) << "sample " << n;
+        }
     }
 }
 
-// Types 0, 2 and 3 pick their reverb; every other code picks JC-Rev. Only that reverb ticks.
+// Types 0, 2 and 3 pick their reverb; every other code picks JC-Rev. Only that reverb ticks, whatever
+// reverbMix: a tail built while the mix is 0 is heard once it is raised. Halfway through, the source
+// stops and the mix takes its second value.
 TEST(Render, ReverbTypeSelectsTheReverbAndEveryOtherCodeMeansJcRev)
 {
     struct Case
@@ -146,15 +164,17 @@ TEST(Render, ReverbTypeSelectsTheReverbAndEveryOtherCodeMeansJcRev)
         std::string heard;
     };
     const Case cases[] = {{0, "prc"}, {1, "jc"}, {2, "n"}, {3, "free"}, {4, "jc"}, {-1, "jc"}, {7, "jc"}};
-    for (double mix : {1.0, 0.25})
+    const std::pair<double, double> mixes[] = {{1.0, 1.0}, {0.25, 0.25}, {0.0, 1.0}};
+    for (const auto& [before, after] : mixes)
         for (const Case& c : cases)
         {
-            SCOPED_TRACE(std::to_string(c.type) + " at mix " + std::to_string(mix));
+            SCOPED_TRACE(std::to_string(c.type) + " at mix " + std::to_string(before) + " then " +
+                         std::to_string(after));
             VeSynth synth;
             dryMixes(synth);
-            synth.reverbMix = mix;
+            synth.reverbMix = before;
             synth.setReverbType(c.type);
-            constantVoice(synth, 6, 1.0, 127);
+            VeOsc& source = constantVoice(synth, 6, 1.0, 127);
 
             stk::PRCRev prc;
             stk::JCRev jc;
@@ -173,7 +193,16 @@ TEST(Render, ReverbTypeSelectsTheReverbAndEveryOtherCodeMeansJcRev)
                 {"free", [&](double x) { return free.tick(x, 0.0); }}};
             const auto& reference = references.at(c.heard);
             for (int i = 0; i < 5000; ++i)
-                ASSERT_EQ(synth.tick(), static_cast<float>(mix * reference(1.0) + (1 - mix) * 1.0)) << "sample " << i;
+            {
+                if (i == 2500)
+                {
+                    source.volume = 0.0;
+                    synth.reverbMix = after;
+                }
+                const double x = i < 2500 ? 1.0 : 0.0;
+                const double mix = i < 2500 ? before : after;
+                ASSERT_EQ(synth.tick(), static_cast<float>(mix * reference(x) + (1 - mix) * x)) << "sample " << i;
+            }
 
             const std::map<std::string, double> lastOut = {{"prc", synth.prcRev.lastOut()},
                                                            {"jc", synth.jcRev.lastOut()},
@@ -225,16 +254,19 @@ TEST(Render, AfterAReverbTypeChangeTheNewReverbStartsFromSilence)
     }
 }
 
+// LFO 0 ticks whatever tremeloMix: raised halfway through, the mix brings in the LFO at the phase it
+// has reached.
 TEST(Render, TremoloSwingsTheStageByLfo0AndLfo1IsLeftToTheProcessor)
 {
     struct Case
     {
-        double mix, depth;
+        double mix, depth, laterMix;
     };
-    const Case cases[] = {{1.0, 1.0}, {1.0, 0.0}, {0.25, 0.75}, {0.0, 1.0}};
+    const Case cases[] = {{1.0, 1.0, 1.0}, {1.0, 0.0, 1.0}, {0.25, 0.75, 0.25}, {0.0, 1.0, 0.0}, {0.0, 1.0, 1.0}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::to_string(c.mix) + ", depth " + std::to_string(c.depth));
+        SCOPED_TRACE(std::to_string(c.mix) + ", depth " + std::to_string(c.depth) + ", then " +
+                     std::to_string(c.laterMix));
         VeSynth synth;
         dryMixes(synth);
         synth.tremeloMix = c.mix;
@@ -245,13 +277,16 @@ TEST(Render, TremoloSwingsTheStageByLfo0AndLfo1IsLeftToTheProcessor)
         float low = 1.0f, high = 0.0f;
         for (int n = 0; n < 44100; ++n)
         {
+            if (n == 22000)
+                synth.tremeloMix = c.laterMix;
+            const double mix = n < 22000 ? c.mix : c.laterMix;
             const double trem = 0.5 * (lfo.tick() * c.depth) + 0.5;
             const float out = synth.tick();
-            ASSERT_EQ(out, static_cast<float>(c.mix * (trem * 1.0) + (1 - c.mix) * 1.0)) << "sample " << n;
+            ASSERT_EQ(out, static_cast<float>(mix * (trem * 1.0) + (1 - mix) * 1.0)) << "sample " << n;
             low = std::min(low, out);
             high = std::max(high, out);
         }
-        if (c.mix == 1.0 && c.depth == 1.0)
+        if (c.mix == 1.0 && c.laterMix == 1.0 && c.depth == 1.0)
         {
             EXPECT_LT(low, 1e-4);
             EXPECT_GT(high, 1 - 1e-4);
@@ -351,4 +386,9 @@ TEST(Render, RenderingAndTheEngineOperationsAllocateNothing)
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_NE(checksum, 0.0);
+
+    // The counter sees STK's buffers, which come from malloc rather than operator new.
+    AllocationCounter counter;
+    synth.echoes[0].setMaximumDelay(441001);
+    EXPECT_GT(counter.count(), 0u);
 }

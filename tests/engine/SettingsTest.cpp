@@ -5,29 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace
-{
-void fillReverbs(VeSynth& synth)
-{
-    for (int n = 0; n < 300; ++n)
-    {
-        synth.prcRev.tick(0.5);
-        synth.jcRev.tick(0.5);
-        synth.nRev.tick(0.5);
-        synth.freeVerb.tick(0.5, 0.0);
-    }
-}
-
-bool allReverbsSilent(VeSynth& synth)
-{
-    bool silent = true;
-    for (int n = 0; n < 3000; ++n)
-        silent = silent && synth.prcRev.tick(0.0) == 0.0 && synth.jcRev.tick(0.0) == 0.0 &&
-                 synth.nRev.tick(0.0) == 0.0 && synth.freeVerb.tick(0.0, 0.0) == 0.0;
-    return silent;
-}
-} // namespace
-
 TEST(Settings, SetReverbTypeStoresAnyIntAndClearsAllFourReverbsEvenForTheSameType)
 {
     for (int type : {2, 0, 1, 3, 7, -1})
@@ -37,7 +14,7 @@ TEST(Settings, SetReverbTypeStoresAnyIntAndClearsAllFourReverbsEvenForTheSameTyp
         fillReverbs(synth);
         synth.setReverbType(type);
         EXPECT_EQ(synth.reverbType, type);
-        EXPECT_TRUE(allReverbsSilent(synth));
+        EXPECT_EQ(reverbsStillSounding(synth), "");
     }
 }
 
@@ -95,18 +72,27 @@ TEST(Settings, NonPositiveReverbSizeWarnsThreeTimesAndStillSetsTheRoom)
         ASSERT_EQ(synth.jcRev.tick(i == 0 ? 1.0 : 0.0), jc.tick(i == 0 ? 1.0 : 0.0));
 }
 
-// Twin engines: one retuned through setOscTuning, the other by setting the generators by hand to the
-// frequencies that tuning should give. They must stay identical sample for sample.
+// Twin engines: one retuned through setOscTuning, the other by setting the tuning and the generators by
+// hand to the frequencies that tuning should give. They must stay identical sample for sample: the voice
+// that sounds at the call, the voice released before it and still ringing out, and a voice that is free
+// at the call and takes a note after it.
 TEST(Settings, SetOscTuningMovesOneOscillatorOfEveryVoiceAtOnceWithoutPhaseReset)
 {
     VeSynth tuned, byHand;
     for (VeSynth* synth : {&tuned, &byHand})
     {
         for (VeVoice* voice : synth->voices)
+        {
+            voice->envelope.setReleaseTime(1.0);
             for (VeOsc* osc : voice->oscillators)
                 osc->waveform = 1; // sines: every generator's phase shows in the output
-        synth->noteOn(81, 127);
+        }
+        synth->noteOn(81, 127); // voice 1
+        synth->noteOn(69, 127); // voice 2
         for (int n = 0; n < 1000; ++n)
+            synth->tick();
+        synth->noteOff(69);
+        for (int n = 0; n < 100; ++n)
             synth->tick();
     }
 
@@ -114,30 +100,35 @@ TEST(Settings, SetOscTuningMovesOneOscillatorOfEveryVoiceAtOnceWithoutPhaseReset
     for (VeVoice* voice : byHand.voices)
     {
         VeOsc& osc = *voice->oscillators.at(1);
-        const double f = voice->note == 81 ? 880.0 : 400.0; // free voices are retuned from 200 Hz too
+        osc.tuning = 2.0;
+        const double f = 2.0 * osc.baseFrequency; // 880 Hz, 440 Hz for the released voice, 400 Hz for the rest
         osc.sine.setFrequency(f);
         osc.saw.setFrequency(f);
         osc.square.setFrequency(f);
     }
-
     for (int n = 0; n < 5000; ++n)
         ASSERT_EQ(tuned.tick(), byHand.tick()) << "sample " << n;
 
+    for (VeSynth* synth : {&tuned, &byHand})
+        synth->noteOn(57, 127); // voice 3
+    for (int n = 0; n < 5000; ++n)
+        ASSERT_EQ(tuned.tick(), byHand.tick()) << "sample " << n << " of the note started after the call";
+
+    const double bases[] = {200.0, 440.0, 220.0, 110.0, 200.0, 200.0, 200.0, 200.0};
     for (int i = 0; i < tuned.nVoices; ++i)
     {
+        SCOPED_TRACE(i);
         const VeVoice& voice = *tuned.voices.at(i);
-        const double base = voice.note == 81 ? 440.0 : 200.0;
         for (int j = 0; j < 3; ++j)
         {
             EXPECT_EQ(voice.oscillators.at(j)->tuning, j == 1 ? 2.0 : 1.0);
-            EXPECT_EQ(voice.oscillators.at(j)->baseFrequency, base);
+            EXPECT_EQ(voice.oscillators.at(j)->baseFrequency, bases[i]);
         }
+        EXPECT_NEAR(sineCrossingsPerSecond(*voice.oscillators.at(0)), bases[i], 1.0);
+        EXPECT_NEAR(sineCrossingsPerSecond(*voice.oscillators.at(1)), 2.0 * bases[i], 1.0);
+        EXPECT_NEAR(sineCrossingsPerSecond(*voice.oscillators.at(2)), bases[i], 1.0);
     }
     EXPECT_EQ(tuned.lfos.at(0)->tuning, 1.0);
-    VeVoice& sounding = *tuned.voices.at(1);
-    EXPECT_NEAR(sineCrossingsPerSecond(*sounding.oscillators.at(1)), 880.0, 1.0);
-    EXPECT_NEAR(sineCrossingsPerSecond(*sounding.oscillators.at(0)), 440.0, 1.0);
-    EXPECT_NEAR(sineCrossingsPerSecond(*sounding.oscillators.at(2)), 440.0, 1.0);
 }
 
 TEST(Settings, OscillatorAndLfoNumbersAreBoundsTested)

@@ -5,7 +5,6 @@
 namespace
 {
 thread_local bool probing = false;
-thread_local std::size_t allocationCount = 0;
 thread_local std::size_t lockCount = 0;
 } // namespace
 
@@ -16,31 +15,6 @@ __asm__(".symver vessaRealMutexLock, __pthread_mutex_lock@GLIBC_2.2.5");
 
 extern "C"
 {
-    void* __libc_malloc(std::size_t);
-    void* __libc_calloc(std::size_t, std::size_t);
-    void* __libc_realloc(void*, std::size_t);
-
-    void* malloc(std::size_t size)
-    {
-        if (probing)
-            ++allocationCount;
-        return __libc_malloc(size);
-    }
-
-    void* calloc(std::size_t count, std::size_t size)
-    {
-        if (probing)
-            ++allocationCount;
-        return __libc_calloc(count, size);
-    }
-
-    void* realloc(void* pointer, std::size_t size)
-    {
-        if (probing)
-            ++allocationCount;
-        return __libc_realloc(pointer, size);
-    }
-
     int pthread_mutex_lock(pthread_mutex_t* mutex)
     {
         if (probing)
@@ -51,7 +25,6 @@ extern "C"
 
 RealTimeProbe::RealTimeProbe()
 {
-    allocationCount = 0;
     lockCount = 0;
     probing = true;
 }
@@ -63,7 +36,7 @@ RealTimeProbe::~RealTimeProbe()
 
 std::size_t RealTimeProbe::allocations() const
 {
-    return allocationCount;
+    return allocationCounter.count();
 }
 
 std::size_t RealTimeProbe::locks() const
