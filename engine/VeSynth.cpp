@@ -41,8 +41,8 @@ struct FreeVerbTables : stk::FreeVerb
 };
 
 // STK's JCRev::clear and FreeVerb::clear empty the delay lines but leave the low-pass filter inside each
-// comb holding its last output, which the comb feeds back: a reverb that held sound would keep a faint
-// tail after being cleared. These empty those filters too.
+// comb holding its last output, which the comb feeds back: a reverb that held sound would keep a
+// tail (JC-Rev at up to -19 dB) after being cleared. These empty those filters too.
 struct JCRevMemory : stk::JCRev
 {
     static void clear(stk::JCRev& reverb)
