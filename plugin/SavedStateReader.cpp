@@ -8,10 +8,181 @@ namespace
 constexpr juce::uint32 magicNumber = 0x21324356; // "VC2!", the framework's binary XML form
 constexpr int headerSize = 8;
 
-bool startsWith(std::string_view text, std::size_t at, std::string_view prefix)
+/** Walks a text the way the framework's parser walks it, refusing wherever the two could part ways. The
+    parser goes on after most of its errors, so a text that only this walk refuses is never parsed: what
+    it accepts, the parser reads with the same elements at the same depths. */
+class ParserWalk final
 {
-    return text.compare(at, prefix.size(), prefix) == 0;
-}
+  public:
+    explicit ParserWalk(std::string_view textToWalk) : text(textToWalk) {}
+
+    bool rootElementIsWhole()
+    {
+        // Before the root: white space, comments and processing instructions (the declaration is one).
+        bool empty = false;
+        if (!skipSpace() || !startsWith("<") || !startTag(empty))
+            return false;
+        for (int depth = empty ? 0 : 1; depth > 0;)
+        {
+            if (at == text.size())
+                return false;
+            if (startsWith("<!--"))
+            {
+                if (!skipPast(4, "-->"))
+                    return false;
+            }
+            else if (startsWith("<?"))
+            {
+                if (!skipPast(2, "?>"))
+                    return false;
+            }
+            else if (startsWith("<![CDATA["))
+            {
+                if (!skipPast(9, "]]>"))
+                    return false;
+            }
+            else if (startsWith("</"))
+            {
+                // The parser takes any end tag for the current element's, up to its first '>'.
+                if (!skipPast(2, ">"))
+                    return false;
+                --depth;
+            }
+            else if (startsWith("<"))
+            {
+                if (!startTag(empty))
+                    return false;
+                if (!empty && ++depth > SavedStateReader::deepestNesting)
+                    return false;
+            }
+            else if (text[at] == '&')
+            {
+                if (!reference())
+                    return false;
+            }
+            else
+            {
+                ++at;
+            }
+        }
+        return true;
+    }
+
+  private:
+    bool startsWith(std::string_view prefix) const { return text.compare(at, prefix.size(), prefix) == 0; }
+
+    bool skipPast(std::size_t opening, std::string_view closing)
+    {
+        const auto end = text.find(closing, at + opening);
+        if (end == std::string_view::npos)
+            return false;
+        at = end + closing.size();
+        return true;
+    }
+
+    static bool isSpace(char c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+    static bool isLetterOrDigit(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+
+    // The parser's identifier characters in ASCII; beyond it they depend on the locale, so none is taken.
+    static bool isNameChar(char c)
+    {
+        return isLetterOrDigit(c) || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    /** What the parser skips as white space: spaces, comments and processing instructions. False when one
+        of those is left open. */
+    bool skipSpace()
+    {
+        for (;;)
+        {
+            while (at < text.size() && isSpace(text[at]))
+                ++at;
+            if (startsWith("<!--"))
+            {
+                if (!skipPast(4, "-->"))
+                    return false;
+            }
+            else if (startsWith("<?"))
+            {
+                if (!skipPast(2, "?>"))
+                    return false;
+            }
+            else
+            {
+                return true;
+            }
+        }
+    }
+
+    bool name()
+    {
+        const auto start = at;
+        while (at < text.size() && isNameChar(text[at]))
+            ++at;
+        return at > start;
+    }
+
+    /** From '<' through '>' or "/>": a name, then attributes each with a quoted value. Anything else (a
+        document type, an end tag, the end of the text) is refused. */
+    bool startTag(bool& empty)
+    {
+        ++at;
+        if (!name() && !(skipSpace() && name()))
+            return false;
+        for (;;)
+        {
+            if (!skipSpace())
+                return false;
+            if (startsWith("/>") || startsWith(">"))
+            {
+                empty = text[at] == '/';
+                at += empty ? 2 : 1;
+                return true;
+            }
+            if (!name() || !skipSpace() || !startsWith("="))
+                return false;
+            ++at;
+            if (!skipSpace() || !(startsWith("\"") || startsWith("'")) || !quotedValue())
+                return false;
+        }
+    }
+
+    bool quotedValue()
+    {
+        const char quote = text[at++];
+        while (at < text.size() && text[at] != quote)
+        {
+            if (text[at] != '&')
+                ++at;
+            else if (!reference())
+                return false;
+        }
+        if (at == text.size())
+            return false;
+        ++at;
+        return true;
+    }
+
+    /** '&', letters, digits or '#', then ';'. The parser takes any text up to the next ';' as a reference's
+        name, and one that starts with '<' as elements: a looser reference could hide tags from this walk. */
+    bool reference()
+    {
+        const auto start = ++at;
+        while (at < text.size() && (isLetterOrDigit(text[at]) || text[at] == '#'))
+            ++at;
+        if (at == start || at == text.size() || text[at] != ';')
+            return false;
+        ++at;
+        return true;
+    }
+
+    std::string_view text;
+    std::size_t at = 0;
+};
 } // namespace
 
 std::unique_ptr<juce::XmlElement> SavedStateReader::read(const void* data, int sizeInBytes)
@@ -26,66 +197,56 @@ std::unique_ptr<juce::XmlElement> SavedStateReader::read(const void* data, int s
     const auto* start = static_cast<const char*>(data) + headerSize;
     const std::string_view text(
         start, strnlen(start, static_cast<std::size_t>(std::min(sizeInBytes - headerSize, length))));
-    if (!rootElementIsClosed(text))
+    if (!isValidUtf8(text) || !rootElementIsWhole(text))
         return {};
     return juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
 }
 
-bool SavedStateReader::rootElementIsClosed(std::string_view text)
+bool SavedStateReader::isValidUtf8(std::string_view text)
 {
-    constexpr auto npos = std::string_view::npos;
-    int depth = 0;
-    for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at))
+    for (std::size_t at = 0; at < text.size();)
     {
-        // Declarations, comments and CDATA hold no elements.
-        struct Skipped
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80)
         {
-            std::string_view start, end;
-        };
-        static constexpr Skipped skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-        const auto* skip = std::find_if(std::begin(skipped), std::end(skipped),
-                                        [&](const Skipped& s) { return startsWith(text, at, s.start); });
-        if (skip != std::end(skipped))
-        {
-            const auto end = text.find(skip->end, at + skip->start.size());
-            if (end == npos)
-                return false;
-            at = end + skip->end.size();
+            ++at;
             continue;
         }
-
-        // A tag: its '>' is the first one outside quoted attribute values (a document type's
-        // brackets nest).
-        char quote = 0;
-        int brackets = 0;
-        std::size_t end = at + 1;
-        for (; end < text.size(); ++end)
+        // The sequence's length, and the range of its second byte that excludes overlong forms,
+        // surrogates and code points above U+10FFFF.
+        std::size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf)
+            length = 2;
+        else if (lead >= 0xe0 && lead <= 0xef)
         {
-            const char c = text[end];
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '<')
-                ++brackets;
-            else if (c == '>' && brackets-- == 0)
-                break;
+            length = 3;
+            low = lead == 0xe0 ? 0xa0 : 0x80;
+            high = lead == 0xed ? 0x9f : 0xbf;
         }
-        if (end == text.size())
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            length = 4;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+        else
             return false;
 
-        const bool endTag = startsWith(text, at, "</");
-        const bool documentType = startsWith(text, at, "<!");
-        const bool emptyElement = !endTag && text[end - 1] == '/';
-        at = end + 1;
-        if (documentType)
-            continue;
-        if (endTag)
-            --depth;
-        else if (!emptyElement)
-            ++depth;
-        if (depth <= 0)
-            return true; // the root's end tag, or an empty root
+        if (text.size() - at < length)
+            return false;
+        for (std::size_t i = 1; i < length; ++i)
+        {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xbf))
+                return false;
+        }
+        at += length;
     }
-    return false;
+    return true;
+}
+
+bool SavedStateReader::rootElementIsWhole(std::string_view text)
+{
+    return ParserWalk(text).rootElementIsWhole();
 }

@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
 
-echo "== engine under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DVESSA_ENGINE_ONLY=ON -DVESSA_SANITIZE=address,undefined \
+echo "== engine and saved-state reader under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/build.sh build-asan -DVESSA_PLUGIN=OFF -DVESSA_SANITIZE=address,undefined \
     -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
 

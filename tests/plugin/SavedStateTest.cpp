@@ -1,14 +1,14 @@
 #include "ParameterTable.h"
 #include "PluginTestSupport.h"
+#include "SavedStateBlocks.h"
 
 #include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace
 {
-using Bytes = std::vector<unsigned char>;
+using namespace SavedStateBlocks;
 
 Bytes save(VessaSynthAudioProcessor& processor)
 {
@@ -21,30 +21,6 @@ Bytes save(VessaSynthAudioProcessor& processor)
 void restore(VessaSynthAudioProcessor& processor, const Bytes& bytes)
 {
     processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
-}
-
-void putLength(Bytes& bytes, std::uint32_t length)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes.at(4 + i) = static_cast<unsigned char>(length >> (8 * i));
-}
-
-/** A saved block around the given text, laid out as the processor writes one. */
-Bytes blockWithText(const std::string& text)
-{
-    const auto length = static_cast<std::uint32_t>(text.size());
-    Bytes bytes{0x56, 0x43, 0x32, 0x21};
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<unsigned char>(length >> (8 * i)));
-    for (const char c : text)
-        bytes.push_back(static_cast<unsigned char>(c));
-    bytes.push_back(0);
-    return bytes;
-}
-
-std::string textOf(const Bytes& bytes)
-{
-    return std::string(bytes.begin() + 8, bytes.end() - 1);
 }
 
 std::vector<float> liveValues(VessaSynthAudioProcessor& processor)
@@ -177,24 +153,7 @@ TEST(SavedState, ForeignDamagedAndTruncatedBlocksAreIgnored)
     setReal(source, "volume", 20.0f);
     const auto valid = save(source);
 
-    std::vector<std::pair<std::string, Bytes>> ignored;
-    for (std::size_t size = 0; size <= 8; ++size)
-        ignored.push_back(
-            {"short " + std::to_string(size), Bytes(valid.begin(), valid.begin() + (long)size)});
-    auto wrongMagic = valid;
-    wrongMagic[3] = 0x22;
-    ignored.push_back({"wrong magic", wrongMagic});
-    auto zeroLength = valid;
-    putLength(zeroLength, 0);
-    ignored.push_back({"zero length", zeroLength});
-    auto negativeLength = valid;
-    putLength(negativeLength, 0x80000000u);
-    ignored.push_back({"negative length", negativeLength});
-    ignored.push_back({"truncated", Bytes(valid.begin(), valid.begin() + (long)valid.size() / 2)});
-    ignored.push_back({"not XML", blockWithText("PARAMS volume=20")});
-    ignored.push_back({"empty text", blockWithText("")});
-
-    for (const auto& [what, bytes] : ignored)
+    for (const auto& [what, bytes] : refusedBlocks(valid))
     {
         SCOPED_TRACE(what);
         VessaSynthAudioProcessor processor;
@@ -253,24 +212,9 @@ TEST(SavedState, ATextCutShortChangesNoParameter)
 
 TEST(SavedState, WholeDocumentsInOtherFormsAreStillRestored)
 {
-    struct Case
+    for (const auto& c : wholeDocuments())
     {
-        const char* text;
-        float volume; // every other parameter returns to its default
-    };
-    const Case cases[] = {
-        {"<PARAMS/>", 75.0f},
-        {"<params />", 75.0f},
-        {"<PARAMS ><PARAM id=\"volume\" value=\"20.0\"/></PARAMS >", 20.0f},
-        {"<PARAMS><PARAM id=\"volume\" value=\"21.0\" note=\"a>b</c\"/></PARAMS>", 21.0f},
-        {"<PARAMS><PARAM id=\"volume\" value=\"22.0\"></PARAM><!-- </PARAMS> --></PARAMS>", 22.0f},
-        {"<?xml version=\"1.0\"?><!-- saved --><PARAMS><PARAM id=\"volume\" value=\"23.0\"/></PARAMS>\n"
-         "<!-- end",
-         23.0f},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 200));
         VessaSynthAudioProcessor processor;
         setAllOffDefault(processor);
         restore(processor, blockWithText(c.text));
@@ -286,64 +230,13 @@ TEST(SavedState, RandomlyDamagedBlocksNeverCrashOrLeaveAParameterOutOfRange)
     VessaSynthAudioProcessor source;
     setAllOffDefault(source);
     const auto valid = save(source);
-    const auto validText = textOf(valid);
 
-    const char* const strangeValues[] = {
-        "nan", "-nan", "NaN",  "inf", "-inf",        "1e999",    "-1e999", "",
-        "abc", "0x10", "17.5", "-3",  "99999999999", "2.5e-310", " 5",     "1.7976931348623157e308"};
-
-    std::mt19937 random(20240607);
-    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-
+    BlockDamage damage(valid, 20240607);
     VessaSynthAudioProcessor processor;
     processor.prepareToPlay(44100.0, 64);
     for (int iteration = 0; iteration < 3000; ++iteration)
     {
-        Bytes bytes;
-        switch (pick(5))
-        {
-        case 0: // a few bytes anywhere changed
-            bytes = valid;
-            for (std::size_t n = 1 + pick(4); n > 0; --n)
-                bytes[pick(bytes.size())] = static_cast<unsigned char>(random());
-            break;
-        case 1: // cut short, the length left as it was
-            bytes.assign(valid.begin(), valid.begin() + (long)pick(valid.size()));
-            break;
-        case 2: // any length
-            bytes = valid;
-            putLength(bytes, static_cast<std::uint32_t>(random()));
-            break;
-        case 3: // a value that is no ordinary number
-        {
-            auto text = validText;
-            for (std::size_t n = 1 + pick(3); n > 0; --n)
-            {
-                auto at = text.find("value=\"", pick(text.size()));
-                if (at == std::string::npos)
-                    at = text.find("value=\"");
-                at += 7;
-                text.replace(at, text.find('"', at) - at, strangeValues[pick(std::size(strangeValues))]);
-            }
-            bytes = blockWithText(text);
-            break;
-        }
-        default: // text bytes changed, removed or inserted
-        {
-            auto text = validText;
-            const auto at = pick(text.size());
-            const auto mutation = pick(3);
-            if (mutation == 0)
-                text[at] = static_cast<char>(random());
-            else if (mutation == 1)
-                text.erase(at, 1 + pick(8));
-            else
-                text.insert(at, 1 + pick(4), static_cast<char>(random()));
-            bytes = blockWithText(text);
-            break;
-        }
-        }
-
+        const auto bytes = damage.next();
         restore(processor, bytes);
         for (const auto& entry : parameterTable)
         {
