@@ -179,6 +179,10 @@ void ParameterApplication::ensureEchoCapacity(VeSynth& synth, double sampleRate)
 bool ParameterApplication::record(std::size_t row)
 {
     const float live = parameterValues[row]->load();
+    // A host can send NaN (a damaged automation lane): the engine keeps the value last applied, since
+    // the filter, echoes and reverbs would hold NaN in their memory for good.
+    if (std::isnan(live))
+        return false;
     const auto& slot = slots[row];
     if (slot.asInt != nullptr)
     {

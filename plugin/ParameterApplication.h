@@ -48,7 +48,8 @@ private:
         block
     };
 
-    /** Records the live value of one row as its last-applied value; false when it equals the old one. */
+    /** Records the live value of one row as its last-applied value; false when it equals the old one or
+        is not a number. */
     bool record(std::size_t row);
     void applyRow(std::size_t row, VeSynth& synth, Pass pass);
 

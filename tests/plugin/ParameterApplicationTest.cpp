@@ -4,7 +4,9 @@
 #include "PluginTestSupport.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <stk/ADSR.h>
 
 namespace
@@ -415,6 +417,65 @@ TEST(ParameterApplicationTest, TheProcessorAppliesChangesAtTheStartOfTheNextBloc
     renderBlock(processor);
     renderBlock(processor);
     EXPECT_EQ(processor.synth->reverbMix, 0.9);
+}
+
+// A host can send NaN as a parameter's value (a damaged automation lane). With notes playing, started and
+// released meanwhile, the instance sounds exactly as a twin that never received it: the value last applied
+// stays, and the proper value that follows is applied as usual.
+TEST(ParameterApplicationTest, ANotANumberFromTheHostIsNeverApplied)
+{
+    constexpr int blockSize = 64;
+    const auto playTwins = [](const char* id)
+    {
+        VessaSynthAudioProcessor hit, twin;
+        for (auto* processor : {&hit, &twin})
+        {
+            processor->prepareToPlay(44100.0, blockSize);
+            setReal(*processor, "filterMix", 50.0f); // every stage sounds
+        }
+        auto* parameter = hit.apvts.getParameter(id);
+        const float properValue = parameter->convertFrom0to1(0.3f);
+
+        for (int block = 0; block < 40; ++block)
+        {
+            if (block == 10)
+            {
+                parameter->setValueNotifyingHost(std::numeric_limits<float>::quiet_NaN());
+                ASSERT_TRUE(std::isnan(live(hit, id)));
+            }
+            if (block == 30)
+            {
+                setReal(hit, id, properValue);
+                setReal(twin, id, properValue);
+            }
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 60, juce::uint8(100)), 0);
+            if (block == 15)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 67, juce::uint8(100)), 0);
+            if (block == 20)
+                midi.addEvent(juce::MidiMessage::noteOff(1, 60), 0);
+            if (block == 35)
+                midi.addEvent(juce::MidiMessage::noteOff(1, 67), 0);
+
+            juce::AudioBuffer<float> hitOut(2, blockSize), twinOut(2, blockSize);
+            auto twinMidi = midi;
+            hit.processBlock(hitOut, midi);
+            twin.processBlock(twinOut, twinMidi);
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ(hitOut.getSample(c, i), twinOut.getSample(c, i))
+                        << "block " << block << ", channel " << c << ", sample " << i;
+        }
+        EXPECT_EQ(live(hit, id), properValue);
+    };
+
+    for (const auto& entry : parameterTable)
+        if (!entry.isInteger) // the framework rounds and clamps what a host sends to the others
+        {
+            SCOPED_TRACE(entry.id);
+            playTwins(entry.id);
+        }
 }
 
 // The delay length is kept in milliseconds at whatever rate STK runs at; at 44100/s the sample counts are
