@@ -11,24 +11,28 @@ constexpr std::uint32_t gateClosed = 0x80000000u;
 // Low bits: engines rendering now; top bit: a rate change is waiting for them or under way.
 std::atomic<std::uint32_t> renderState{0};
 std::atomic<std::uint64_t> generation{0};
+
+/** Closes the render gate and waits until no engine renders; reopens it when it goes. */
+struct RenderGateClosed final
+{
+    RenderGateClosed() noexcept
+    {
+        renderState.fetch_or(gateClosed, std::memory_order_acq_rel);
+        while ((renderState.load(std::memory_order_acquire) & ~gateClosed) != 0)
+            std::this_thread::yield();
+    }
+
+    ~RenderGateClosed() { renderState.fetch_and(~gateClosed, std::memory_order_acq_rel); }
+
+    RenderGateClosed(const RenderGateClosed&) = delete;
+    RenderGateClosed& operator=(const RenderGateClosed&) = delete;
+};
 } // namespace
 
 std::mutex& VeRateGuard::structureMutex() noexcept
 {
     static std::mutex mutex;
     return mutex;
-}
-
-VeRateGuard::RenderGateClosed::RenderGateClosed() noexcept
-{
-    renderState.fetch_or(gateClosed, std::memory_order_acq_rel);
-    while ((renderState.load(std::memory_order_acquire) & ~gateClosed) != 0)
-        std::this_thread::yield();
-}
-
-VeRateGuard::RenderGateClosed::~RenderGateClosed()
-{
-    renderState.fetch_and(~gateClosed, std::memory_order_acq_rel);
 }
 
 bool VeRateGuard::setSampleRate(double rate)

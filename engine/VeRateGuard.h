@@ -14,18 +14,9 @@ class VeRateGuard final
 public:
     VeRateGuard() = delete;
 
-    /** Held while an engine registers or unregisters its objects with STK, and during a rate change. */
+    /** Held while an engine registers or unregisters its objects with STK, while settings are computed
+        from STK's rate outside a render, and during a rate change. */
     static std::mutex& structureMutex() noexcept;
-
-    /** Runs fn with the structure mutex held and no engine rendering; new RenderScopes fail meanwhile.
-        Blocks the calling thread: never call it from an audio callback. */
-    template <typename Fn>
-    static void whileNothingRenders(Fn&& fn)
-    {
-        std::lock_guard<std::mutex> lock(structureMutex());
-        RenderGateClosed closed;
-        fn();
-    }
 
     /** Makes `rate` STK's sample rate when it is positive, finite and differs from the current one,
         with no engine rendering meanwhile. Returns true when the rate changed. The rate already in
@@ -52,13 +43,4 @@ public:
         bool entered;
     };
 
-private:
-    /** Closes the render gate and waits until no engine renders; reopens it when it goes. */
-    struct RenderGateClosed final
-    {
-        RenderGateClosed() noexcept;
-        ~RenderGateClosed();
-        RenderGateClosed(const RenderGateClosed&) = delete;
-        RenderGateClosed& operator=(const RenderGateClosed&) = delete;
-    };
 };

@@ -166,14 +166,15 @@ void ParameterApplication::ensureEchoCapacity(VeSynth& synth, double sampleRate)
     if (fits)
         return;
 
-    VeRateGuard::whileNothingRenders(
-        [&]
-        {
-            for (auto& echo : synth.echoes)
-                if (echoMaximumDelay(echo) < needed)
-                    echo.setMaximumDelay(needed);
-            setEchoTaps(synth);
-        });
+    // Only this engine's own lines grow, and hosts never render an instance that they are preparing:
+    // every other instance plays on meanwhile.
+    for (auto& echo : synth.echoes)
+        if (echoMaximumDelay(echo) < needed)
+            echo.setMaximumDelay(needed);
+
+    // The taps follow STK's rate, which changes only under this mutex.
+    std::lock_guard<std::mutex> noRateChange(VeRateGuard::structureMutex());
+    setEchoTaps(synth);
 }
 
 bool ParameterApplication::record(std::size_t row)

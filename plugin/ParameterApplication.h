@@ -19,7 +19,7 @@ public:
         (filter, reverb decays, echo taps, oscillator and LFO frequencies). Audio thread; no allocation. */
     void reapplyRateDependent(VeSynth& synth);
     /** Grows the echo units so that four taps of the longest delay fit at this rate. Never on the audio
-        thread; holds every render off while it reallocates. */
+        thread, nor while this engine renders; other engines render on meanwhile. */
     void ensureEchoCapacity(VeSynth& synth, double sampleRate);
 
     /** The delay of one echo tap, in samples, for a delay length in milliseconds at the given rate. */

@@ -124,76 +124,86 @@ TEST(ConcurrencyRate, PrepareElsewhereNeverOverlapsARenderOrAnEngineBeingBuilt)
 }
 
 // Hosts prepare every instance again when a plug-in is added, when transport starts and when the block
-// size changes. At the rate already in force that must not put a dropout into an instance that is
-// playing: none of its blocks stands aside (silent, its MIDI kept for later). A real rate change still
-// holds every render off.
+// size changes; an instance added above 110.25 kHz also grows its own echo lines on its first prepare.
+// Neither may put a dropout into an instance that is playing at the rate already in force: none of its
+// blocks stands aside (silent, its MIDI kept for later). A real rate change still holds every render off.
 TEST(ConcurrencyRate, PrepareAtTheRateInForceHoldsNoOtherInstanceOff)
 {
-    constexpr double rateInForce = 48000.0;
     constexpr int blockSize = 128;
-    VessaSynthAudioProcessor playing;
-    VessaSynthAudioProcessor preparing;
-    playing.prepareToPlay(rateInForce, blockSize);
-    preparing.prepareToPlay(rateInForce, blockSize);
-
-    std::atomic<bool> stop{false};
-    std::atomic<int> blocks{0};
-    std::atomic<int> silentBlocks{0};
-    std::atomic<int> deferredNotes{0};
-    std::thread audio(
-        [&]
-        {
-            constexpr int heldNote = 60;
-            juce::AudioBuffer<float> buffer(2, blockSize);
-            juce::MidiBuffer midi;
-            midi.ensureSize(256);
-            for (int block = 0; !stop.load(); ++block)
-            {
-                // A note held throughout; a probe note started in every odd block and ended in the next.
-                const int probe = 72 + (block / 2) % 12;
-                midi.clear();
-                if (block == 0)
-                    midi.addEvent(juce::MidiMessage::noteOn(1, heldNote, juce::uint8(100)), 0);
-                if (block % 2 == 1)
-                    midi.addEvent(juce::MidiMessage::noteOn(1, probe, juce::uint8(100)), 0);
-                else if (block > 0)
-                    midi.addEvent(juce::MidiMessage::noteOff(1, 72 + (block / 2 - 1) % 12), 0);
-                playing.processBlock(buffer, midi);
-
-                if (!(playing.outputLevel.load() > 0.0f))
-                    silentBlocks.fetch_add(1);
-                if (block % 2 == 1)
-                {
-                    bool held = false;
-                    for (const auto* voice : playing.synth->voices)
-                        held = held || voice->note == probe;
-                    if (!held)
-                        deferredNotes.fetch_add(1);
-                }
-                blocks.fetch_add(1);
-            }
-        });
-
-    // Another instance is prepared again and again at the rate in force while the first one plays.
-    while (blocks.load() < 4)
-        std::this_thread::yield();
-    const int firstBlock = blocks.load();
-    int prepares = 0;
-    while (blocks.load() < firstBlock + 400)
+    for (const double rateInForce : {48000.0, 192000.0})
     {
-        preparing.prepareToPlay(rateInForce, prepares % 2 == 0 ? blockSize : 2 * blockSize);
-        ++prepares;
+        SCOPED_TRACE(rateInForce);
+        VessaSynthAudioProcessor playing;
+        VessaSynthAudioProcessor preparing;
+        playing.prepareToPlay(rateInForce, blockSize);
+        preparing.prepareToPlay(rateInForce, blockSize);
+
+        std::atomic<bool> stop{false};
+        std::atomic<int> blocks{0};
+        std::atomic<int> silentBlocks{0};
+        std::atomic<int> deferredNotes{0};
+        std::thread audio(
+            [&]
+            {
+                constexpr int heldNote = 60;
+                juce::AudioBuffer<float> buffer(2, blockSize);
+                juce::MidiBuffer midi;
+                midi.ensureSize(256);
+                for (int block = 0; !stop.load(); ++block)
+                {
+                    // A note held throughout; a probe note started in every odd block and ended in the next.
+                    const int probe = 72 + (block / 2) % 12;
+                    midi.clear();
+                    if (block == 0)
+                        midi.addEvent(juce::MidiMessage::noteOn(1, heldNote, juce::uint8(100)), 0);
+                    if (block % 2 == 1)
+                        midi.addEvent(juce::MidiMessage::noteOn(1, probe, juce::uint8(100)), 0);
+                    else if (block > 0)
+                        midi.addEvent(juce::MidiMessage::noteOff(1, 72 + (block / 2 - 1) % 12), 0);
+                    playing.processBlock(buffer, midi);
+
+                    if (!(playing.outputLevel.load() > 0.0f))
+                        silentBlocks.fetch_add(1);
+                    if (block % 2 == 1)
+                    {
+                        bool held = false;
+                        for (const auto* voice : playing.synth->voices)
+                            held = held || voice->note == probe;
+                        if (!held)
+                            deferredNotes.fetch_add(1);
+                    }
+                    blocks.fetch_add(1);
+                }
+            });
+
+        // While the first one plays, another instance is prepared again and again at the rate in force, and
+        // new instances are added: built, then prepared.
+        while (blocks.load() < 4)
+            std::this_thread::yield();
+        const int firstBlock = blocks.load();
+        int prepares = 0;
+        int added = 0;
+        while (blocks.load() < firstBlock + 400 || prepares < 400 || added < 3)
+        {
+            if (prepares % 100 == 0)
+            {
+                VessaSynthAudioProcessor addedInstance;
+                addedInstance.prepareToPlay(rateInForce, blockSize);
+                ++added;
+            }
+            preparing.prepareToPlay(rateInForce, prepares % 2 == 0 ? blockSize : 2 * blockSize);
+            ++prepares;
+        }
+        EXPECT_EQ(silentBlocks.load(), 0) << "blocks that stood aside for another instance's prepare";
+        EXPECT_EQ(deferredNotes.load(), 0) << "MIDI kept back for another instance's prepare";
+
+        // A real change of rate still holds the playing instance off: its blocks stand aside meanwhile.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0; silentBlocks.load() == 0 && std::chrono::steady_clock::now() < deadline; ++i)
+            preparing.prepareToPlay(i % 2 == 0 ? 44100.0 : rateInForce, blockSize);
+        EXPECT_GT(silentBlocks.load(), 0);
+
+        stop.store(true);
+        audio.join();
     }
-    EXPECT_GT(prepares, 400);
-    EXPECT_EQ(silentBlocks.load(), 0) << "blocks that stood aside for a prepare that changed nothing";
-    EXPECT_EQ(deferredNotes.load(), 0) << "MIDI kept back for a prepare that changed nothing";
-
-    // A real change of rate still holds the playing instance off: its blocks stand aside meanwhile.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (int i = 0; silentBlocks.load() == 0 && std::chrono::steady_clock::now() < deadline; ++i)
-        preparing.prepareToPlay(i % 2 == 0 ? 44100.0 : rateInForce, blockSize);
-    EXPECT_GT(silentBlocks.load(), 0);
-
-    stop.store(true);
-    audio.join();
 }

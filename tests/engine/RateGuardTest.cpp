@@ -5,7 +5,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
-#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -41,32 +40,12 @@ TEST(RateGuard, RateGenerationCountsTheChanges)
     EXPECT_EQ(VeRateGuard::rateGeneration(), generation + 3);
 }
 
-TEST(RateGuard, RenderScopeFailsInsideARateChangeAndSucceedsAfterIt)
+TEST(RateGuard, RenderScopesNest)
 {
-    {
-        VeRateGuard::RenderScope scope;
-        EXPECT_TRUE(scope);
-        VeRateGuard::RenderScope nested;
-        EXPECT_TRUE(nested);
-    }
-    bool ran = false;
-    VeRateGuard::whileNothingRenders([&] {
-        ran = true;
-        VeRateGuard::RenderScope scope;
-        EXPECT_FALSE(scope);
-    });
-    EXPECT_TRUE(ran);
-    VeRateGuard::RenderScope after;
-    EXPECT_TRUE(after);
-}
-
-TEST(RateGuard, TheGateReopensWhenTheGuardedWorkThrows)
-{
-    EXPECT_THROW(VeRateGuard::whileNothingRenders([] { throw std::runtime_error("failed"); }), std::runtime_error);
     VeRateGuard::RenderScope scope;
     EXPECT_TRUE(scope);
-    std::unique_lock<std::mutex> lock(VeRateGuard::structureMutex(), std::try_to_lock);
-    EXPECT_TRUE(lock.owns_lock());
+    VeRateGuard::RenderScope nested;
+    EXPECT_TRUE(nested);
 }
 
 // A rate change waits for the block being rendered; meanwhile new blocks stand aside instead of waiting.
@@ -105,18 +84,19 @@ TEST(RateGuard, RateChangeWaitsForARenderingBlockWhileNewBlocksStandAside)
     EXPECT_TRUE(afterwards);
 }
 
-TEST(RateGuard, EngineConstructionWaitsForARateChangeInProgress)
+TEST(RateGuard, EngineConstructionWaitsWhileTheStructureIsHeld)
 {
     std::atomic<bool> built{false};
     std::thread builder;
-    VeRateGuard::whileNothingRenders([&] {
+    {
+        std::lock_guard<std::mutex> rateChange(VeRateGuard::structureMutex());
         builder = std::thread([&] {
             VeSynth synth;
             built = true;
         });
         std::this_thread::sleep_for(50ms);
         EXPECT_FALSE(built.load());
-    });
+    }
     builder.join();
     EXPECT_TRUE(built.load());
 }
