@@ -155,7 +155,8 @@ TEST(Render, FilterStageBlendsByFilterMix)
 
 // Types 0, 2 and 3 pick their reverb; every other code picks JC-Rev. Only that reverb ticks, whatever
 // reverbMix: a tail built while the mix is 0 is heard once it is raised. Halfway through, the source
-// stops and the mix takes its second value.
+// stops and the mix takes its second value. Each reverb is fed the echo stage's output: with feedback 0
+// that is echo unit 0 blended with its input by delayMix.
 TEST(Render, ReverbTypeSelectsTheReverbAndEveryOtherCodeMeansJcRev)
 {
     struct Case
@@ -164,17 +165,28 @@ TEST(Render, ReverbTypeSelectsTheReverbAndEveryOtherCodeMeansJcRev)
         std::string heard;
     };
     const Case cases[] = {{0, "prc"}, {1, "jc"}, {2, "n"}, {3, "free"}, {4, "jc"}, {-1, "jc"}, {7, "jc"}};
-    const std::pair<double, double> mixes[] = {{1.0, 1.0}, {0.25, 0.25}, {0.0, 1.0}};
-    for (const auto& [before, after] : mixes)
+    struct Mixes
+    {
+        double before, after, delay;
+    };
+    const Mixes mixes[] = {{1.0, 1.0, 0.0}, {0.25, 0.25, 0.0}, {0.0, 1.0, 0.0}, {1.0, 1.0, 1.0}, {0.25, 0.25, 0.6}};
+    constexpr unsigned long d = 300;
+    for (const auto& [before, after, delayMix] : mixes)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(std::to_string(c.type) + " at mix " + std::to_string(before) + " then " +
-                         std::to_string(after));
+                         std::to_string(after) + ", delay mix " + std::to_string(delayMix));
             VeSynth synth;
             dryMixes(synth);
             synth.reverbMix = before;
+            synth.delayMix = delayMix;
+            synth.delayFeedback = 0.0;
+            for (unsigned long k = 0; k < 4; ++k)
+                synth.echoes[k].setDelay(d * (k + 1));
             synth.setReverbType(c.type);
             VeOsc& source = constantVoice(synth, 6, 1.0, 127);
+            stk::Echo echo;
+            echo.setDelay(d);
 
             stk::PRCRev prc;
             stk::JCRev jc;
@@ -200,8 +212,9 @@ TEST(Render, ReverbTypeSelectsTheReverbAndEveryOtherCodeMeansJcRev)
                     synth.reverbMix = after;
                 }
                 const double x = i < 2500 ? 1.0 : 0.0;
+                const double z = delayMix * echo.tick(x) + (1 - delayMix) * x;
                 const double mix = i < 2500 ? before : after;
-                ASSERT_EQ(synth.tick(), static_cast<float>(mix * reference(x) + (1 - mix) * x)) << "sample " << i;
+                ASSERT_EQ(synth.tick(), static_cast<float>(mix * reference(z) + (1 - mix) * z)) << "sample " << i;
             }
 
             const std::map<std::string, double> lastOut = {{"prc", synth.prcRev.lastOut()},
