@@ -1,6 +1,8 @@
 #include "PluginHost.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -139,6 +141,41 @@ TEST_P(HostSoundTest, SavedStateRestoresTheSound)
         for (int i = 0; i < expected.getNumSamples(); ++i)
             ASSERT_NEAR(actual.getSample(c, i), expected.getSample(c, i), 1.0e-4f)
                 << "channel " << c << ", sample " << i;
+}
+
+// A damaged automation lane sends NaN: the held note sounds on without a break, at its pitch, before and
+// after a proper value returns.
+TEST_P(HostSoundTest, ANotANumberFromTheHostLeavesTheSoundWhole)
+{
+    const auto playThroughNaN = [this](const char* name)
+    {
+        const auto instance = loadSinePatch();
+        ASSERT_NE(instance, nullptr);
+        auto* parameter = findParameter(*instance, name);
+        ASSERT_NE(parameter, nullptr);
+        renderBlocks(*instance, blocksFor(0.1, sampleRate()), blockSize, noteOn(69));
+
+        parameter->setValueNotifyingHost(std::numeric_limits<float>::quiet_NaN());
+        const auto withNaN = renderBlocks(*instance, blocksFor(0.2, sampleRate()), blockSize);
+        parameter->setValueNotifyingHost(0.5f);
+        const auto afterwards = renderBlocks(*instance, blocksFor(0.2, sampleRate()), blockSize);
+
+        for (const auto* output : {&withNaN, &afterwards})
+        {
+            for (int c = 0; c < output->getNumChannels(); ++c)
+                for (int i = 0; i < output->getNumSamples(); ++i)
+                    ASSERT_TRUE(std::isfinite(output->getSample(c, i)))
+                        << "channel " << c << ", sample " << i;
+            EXPECT_GT(output->getRMSLevel(0, 0, output->getNumSamples()), 0.01f);
+            EXPECT_NEAR(measureFrequency(output->getReadPointer(0), output->getNumSamples(), sampleRate()),
+                        220.0, 1.0);
+        }
+    };
+    for (const char* name : {"OSC 2 Pitch", "Filter Center Freq"})
+    {
+        SCOPED_TRACE(name);
+        playThroughNaN(name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
