@@ -8,9 +8,10 @@ namespace
 constexpr juce::uint32 magicNumber = 0x21324356; // "VC2!", the framework's binary XML form
 constexpr int headerSize = 8;
 
-/** Walks a text the way the framework's parser walks it, refusing wherever the two could part ways. The
-    parser goes on after most of its errors, so a text that only this walk refuses is never parsed: what
-    it accepts, the parser reads with the same elements at the same depths. */
+/** Walks a text the way the framework's parser walks it, and refuses it wherever the parser would meet an
+    error or could read it otherwise. The parser carries on after most of its errors, with elements this
+    walk would not see; so only a text that the walk accepts whole reaches the parser, which then finds the
+    same elements at the same depths. */
 class ParserWalk final
 {
   public:
