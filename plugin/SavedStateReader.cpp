@@ -25,19 +25,10 @@ class ParserWalk final
             return false;
         for (int depth = empty ? 0 : 1; depth > 0;)
         {
-            if (at == text.size())
+            // The parser skips comments and processing instructions wherever they stand in an element.
+            if (!skipSpace() || at == text.size())
                 return false;
-            if (startsWith("<!--"))
-            {
-                if (!skipPast(4, "-->"))
-                    return false;
-            }
-            else if (startsWith("<?"))
-            {
-                if (!skipPast(2, "?>"))
-                    return false;
-            }
-            else if (startsWith("<![CDATA["))
+            if (startsWith("<![CDATA["))
             {
                 if (!skipPast(9, "]]>"))
                     return false;
