@@ -13,6 +13,20 @@ juce::String fileOrIdentifierFor(const juce::String& formatName)
         return VESSA_LV2_URI; // LV2 plug-ins are known by URI once their bundle's folder is searched
     return VESSA_VST3_BUNDLE;
 }
+
+/** A bundle of the same URI in a folder that JUCE's LV2 host reads before the build's (an installed copy),
+    which it would load in the build's place; empty when there is none. */
+juce::String shadowingBundle(juce::AudioPluginFormat& lv2)
+{
+    const juce::File build(VESSA_LV2_BUNDLE);
+    const auto folders = lv2.getDefaultLocationsToSearch();
+    for (int i = 0; i < folders.getNumPaths(); ++i)
+        for (const auto& bundle : folders[i].findChildFiles(juce::File::findDirectories, false, "*.lv2"))
+            if (bundle != build &&
+                bundle.getChildFile("manifest.ttl").loadFileAsString().contains(VESSA_LV2_URI))
+                return bundle.getFullPathName();
+    return {};
+}
 } // namespace
 
 PluginHost::PluginHost()
@@ -86,6 +100,14 @@ juce::PluginDescription PluginHost::describe(const juce::String& formatName)
     if (format == nullptr)
     {
         ADD_FAILURE() << "this host was built without the " << formatName << " format";
+        return {};
+    }
+
+    if (const auto shadow = formatName == "LV2" ? shadowingBundle(*format) : juce::String();
+        shadow.isNotEmpty())
+    {
+        ADD_FAILURE() << "LV2: " << shadow
+                      << " has the plug-in's URI and would be loaded instead of the build";
         return {};
     }
 
