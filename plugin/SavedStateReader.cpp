@@ -25,8 +25,12 @@ class ParserWalk final
             return false;
         for (int depth = empty ? 0 : 1; depth > 0;)
         {
-            // The parser skips comments and processing instructions wherever they stand in an element.
-            if (!skipSpace() || at == text.size())
+            // The parser skips comments and processing instructions wherever they stand in an element; but
+            // before text it steps back to read all it skipped as text, and an instruction, which it can't
+            // read so, makes it step back for ever.
+            bool skippedInstruction = false;
+            if (!skipSpace(&skippedInstruction) || at == text.size() ||
+                (skippedInstruction && text[at] != '<'))
                 return false;
             if (startsWith("<![CDATA["))
             {
@@ -86,8 +90,8 @@ class ParserWalk final
     }
 
     /** What the parser skips as white space: spaces, comments and processing instructions. False when one
-        of those is left open. */
-    bool skipSpace()
+        of those is left open; tells whether an instruction was among them. */
+    bool skipSpace(bool* skippedInstruction = nullptr)
     {
         for (;;)
         {
@@ -102,6 +106,8 @@ class ParserWalk final
             {
                 if (!skipPast(2, "?>"))
                     return false;
+                if (skippedInstruction != nullptr)
+                    *skippedInstruction = true;
             }
             else
             {

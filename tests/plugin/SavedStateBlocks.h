@@ -81,6 +81,9 @@ inline std::vector<std::pair<std::string, Bytes>> refusedBlocks(const Bytes& val
          "<!DOCTYPE x \"<\"><A></A>><PARAMS><PARAM id=\"volume\" value=\"20.0\"/></PARAMS"},
         {"a zero byte in the root's tag", std::string("<PARAMS\0/>", 10)},
         {"\"/>\" in a value", "<PARAMS a=\"/>\""},
+        // The parser never gets past text that follows a processing instruction in an element.
+        {"text after an instruction", "<PARAMS><PARAM id=\"volume\" value=\"20.0\"/><?x?> 5</PARAMS>"},
+        {"text after an instruction and a comment", "<PARAMS><?x?><!-- -->5</PARAMS>"},
     };
     for (const auto& [what, text] : texts)
         refused.push_back({what, blockWithText(text)});
@@ -105,6 +108,7 @@ inline std::vector<WholeDocument> wholeDocuments()
         {"<PARAMS ><PARAM id=\"volume\" value=\"20.0\"/></PARAMS >", 20.0f},
         {"<PARAMS><PARAM id=\"volume\" value=\"21.0\" note=\"a>b</c\"/></PARAMS>", 21.0f},
         {"<PARAMS><PARAM id=\"volume\" value=\"22.0\"></PARAM><!-- </PARAMS> --></PARAMS>", 22.0f},
+        {"<PARAMS><!-- a -->text<?x?><PARAM id=\"volume\" value=\"27.0\"/><?y?></PARAMS>", 27.0f},
         {"<?xml version=\"1.0\"?><!-- saved --><PARAMS><PARAM id=\"volume\" value=\"23.0\"/></PARAMS>\n"
          "<!-- end",
          23.0f},
