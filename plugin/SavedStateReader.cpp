@@ -195,7 +195,7 @@ std::unique_ptr<juce::XmlElement> SavedStateReader::read(const void* data, int s
     const auto* start = static_cast<const char*>(data) + headerSize;
     const std::string_view text(
         start, strnlen(start, static_cast<std::size_t>(std::min(sizeInBytes - headerSize, length))));
-    if (!isValidUtf8(text) || !rootElementIsWhole(text))
+    if (text.size() > longestText || !isValidUtf8(text) || !rootElementIsWhole(text))
         return {};
     return juce::parseXML(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
 }

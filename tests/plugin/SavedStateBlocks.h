@@ -81,6 +81,9 @@ inline std::vector<std::pair<std::string, Bytes>> refusedBlocks(const Bytes& val
          "<!DOCTYPE x \"<\"><A></A>><PARAMS><PARAM id=\"volume\" value=\"20.0\"/></PARAMS"},
         {"a zero byte in the root's tag", std::string("<PARAMS\0/>", 10)},
         {"\"/>\" in a value", "<PARAMS a=\"/>\""},
+        // Parsed in a time that grows with the square of its references: 30 s at 8 MB.
+        {"1 MiB of references", "<PARAMS><PARAM id=\"volume\" value=\"20.0\" note=\"" +
+                                    repeated("&amp;", (1 << 20) / 5) + "\"/></PARAMS>"},
         // The parser never gets past text that follows a processing instruction in an element.
         {"text after an instruction", "<PARAMS><PARAM id=\"volume\" value=\"20.0\"/><?x?> 5</PARAMS>"},
         {"text after an instruction and a comment", "<PARAMS><?x?><!-- -->5</PARAMS>"},
